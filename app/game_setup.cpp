@@ -1,0 +1,50 @@
+#include "app/game_setup.h"
+
+#include "engine/core/engine_types.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "game/register_game_types.h"
+
+namespace rodovia {
+
+const TypeRegistry& gameRegistry() {
+    static const TypeRegistry registry = [] {
+        TypeRegistry r;
+        registerEngineTypes(r);
+        registerGameTypes(r);
+        return r;
+    }();
+    return registry;
+}
+
+std::string defaultAssetsDir() {
+#ifdef RODOVIA_ASSETS_DIR
+    return RODOVIA_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
+    Log bootLog;
+    bootLog.setEcho(options.echoLog);
+    std::string path = options.prefsPath.value_or(PreferenceStore::defaultPath());
+    std::unique_ptr<PreferenceStore> prefs =
+        path == ":memory:" ? PreferenceStore::inMemory() : PreferenceStore::open(path, bootLog);
+    WorldOptions wo;
+    wo.assetsDir = options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir;
+    if (options.locale) wo.culture = Culture::named(*options.locale);
+    auto world = std::make_unique<World>(gameRegistry(), std::move(prefs), std::move(wo));
+    world->log().setEcho(options.echoLog);
+    // What the store said while opening belongs in the game's log too.
+    for (const auto& line : bootLog.lines()) {
+        Log& log = world->log();
+        bool echo = options.echoLog;
+        log.setEcho(false);
+        line.level == LogLevel::Error ? log.error(line.text) : log.info(line.text);
+        log.setEcho(echo);
+    }
+    return world;
+}
+
+}  // namespace rodovia

@@ -1,0 +1,148 @@
+// rodovia: the game. Until the window lands, both modes run the World headless.
+//
+//   set up   parse options, open the saved game, build the World
+//   update   play the script (or the demo drive through the garage), frame by frame
+//   tear down flush the saved game, write the dump
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/game_setup.h"
+#include "engine/core/world.h"
+#include "engine/runner/script_runner.h"
+#include "engine/scene/state_dump.h"
+#include "game/state/DataGame.h"
+
+namespace {
+
+const char* kHelp = R"(usage: rodovia [options]
+
+  --headless           run without a window: load a scene, play a script, dump the state
+  --scene NAME|PATH    the scene to load (a name under assets/scenes, or a .json path);
+                       default: garage
+  --script FILE        a JSON script of steps to play (see docs/runner.md)
+  --dump FILE          write the state as JSON to FILE when the script ends
+  --prefs PATH         the saved-game file (default: $XDG_DATA_HOME/rodovia/prefs.db,
+                       or ~/.local/share/rodovia/prefs.db); ":memory:" keeps nothing
+  --locale L           the culture for money and numbers, e.g. pt_BR (default: from
+                       LC_ALL, LC_MONETARY or LANG)
+  --assets DIR         the assets folder (default: the one the game was built with)
+  --frames N           with no script: frames to run (default: 120 at 60 per second)
+  --quiet              print nothing but errors
+  --help               this text
+)";
+
+struct Options {
+    bool headless = false;
+    std::string scene = "garage";
+    std::optional<std::string> script, dump;
+    rodovia::GameOptions game;
+    long frames = 120;
+    bool quiet = false;
+};
+
+// Returns an error message, or nothing when the options are good.
+std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
+                   a == "--locale" || a == "--assets" || a == "--frames") {
+            if (!value(v)) return a + " needs a value";
+            if (a == "--scene") o.scene = v;
+            if (a == "--script") o.script = v;
+            if (a == "--dump") o.dump = v;
+            if (a == "--prefs") o.game.prefsPath = v;
+            if (a == "--locale") o.game.locale = v;
+            if (a == "--assets") o.game.assetsDir = v;
+            if (a == "--frames") {
+                char* end = nullptr;
+                o.frames = std::strtol(v.c_str(), &end, 10);
+                if (*end || o.frames < 0) return "--frames needs a whole number >= 0";
+            }
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+void summary(rodovia::World& w) {
+    using rodovia::DataGame;
+    std::string owned;
+    for (int i = 0; i < 20; ++i) {
+        if (DataGame::TrucksFloat[i] == 1.0f) owned += (owned.empty() ? "" : ", ") + std::to_string(i);
+    }
+    std::printf("scene %s after %lld frames (%.2f s): money %s, truck %d selected, owned trucks: %s\n",
+                w.sceneName().c_str(), w.time().frameCount, w.time().time,
+                w.culture().currency(DataGame::Dinheiro).c_str(), DataGame::TruckIndex,
+                owned.empty() ? "none" : owned.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    bool help = false;
+    if (auto err = parse(argc, argv, o, help)) {
+        std::fprintf(stderr, "rodovia: %s (see --help)\n", err->c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    nlohmann::json script;
+    if (o.script) {
+        if (auto err = rodovia::readScriptFile(*o.script, script)) {
+            std::fprintf(stderr, "rodovia: %s\n", err->c_str());
+            return 2;
+        }
+    } else {
+        script = nlohmann::json::array({{{"frames", o.frames}}});
+    }
+
+    auto world = rodovia::makeGameWorld(o.game);
+    if (!o.headless && !o.quiet) {
+        std::puts("rodovia: the window is not built yet; playing the scene headless.");
+    }
+    if (auto err = world->loadSceneNow(o.scene)) {
+        std::fprintf(stderr, "rodovia: %s\n", err->c_str());
+        return 1;
+    }
+    auto report = [&](const std::string& line) {
+        if (!o.quiet) std::printf("%s\n", line.c_str());
+    };
+    rodovia::ScriptRunner runner(*world, report);
+    if (o.dump) runner.setDumpPath(*o.dump);
+    auto failure = runner.run(script);
+    world->shutdown();
+    if (o.dump) {
+        std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
+        out << rodovia::dumpState(*world).dump(2) << '\n';
+        if (!out) {
+            std::fprintf(stderr, "rodovia: cannot write the dump to %s\n", o.dump->c_str());
+            return 1;
+        }
+    }
+    if (!o.quiet) summary(*world);
+    if (failure) {
+        std::fprintf(stderr, "rodovia: script: %s\n", failure->c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "engine/core/engine_types.h"
+
+#include "engine/meta/type_registry.h"
+#include "engine/ui/active_switch.h"
+#include "engine/ui/button.h"
+#include "engine/ui/fill_image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
+
+namespace rodovia {
+
+void registerEngineTypes(TypeRegistry& registry) {
+    registry.add<TextLabel>("Text");
+    registry.add<Slider>("Slider");
+    registry.add<Button>("Button");
+    registry.add<ActiveSwitch>("ActiveSwitch");
+    registry.add<FillImage>("Image");
+}
+
+}  // namespace rodovia

@@ -1,0 +1,55 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+
+namespace rodovia {
+
+SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (!o->active_) return false;
+    }
+    return true;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    Vector3 pos = transform.position();
+    Quaternion rot = transform.rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        transform.setPosition(pos);
+        transform.setRotation(rot);
+    }
+}
+
+std::string SceneObject::path() const {
+    std::string p = name;
+    for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    return p;
+}
+
+Component* SceneObject::getComponent(const TypeInfo& type) const {
+    for (const auto& c : components_) {
+        if (&c->type() == &type) return c.get();
+    }
+    return nullptr;
+}
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    if (world_) world_->adopt(c);
+    return c;
+}
+
+}  // namespace rodovia

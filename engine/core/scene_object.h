@@ -1,0 +1,69 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, place in the hierarchy, transform and
+// components. Owned by the World; components and references never free one by hand.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace rodovia {
+
+class Component;
+class World;
+struct TypeInfo;
+
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    std::string id;  // the scene file's id; empty for objects made at run time
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool surviveSceneLoad = false;
+    Transform transform{*this};
+
+    [[nodiscard]] bool activeSelf() const { return active_; }
+    [[nodiscard]] bool activeInHierarchy() const;
+    void setActive(bool active) { active_ = active; }
+
+    [[nodiscard]] SceneObject* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
+    // Keeps the world position and rotation when `keepWorld` is set.
+    void setParent(SceneObject* parent, bool keepWorld = true);
+
+    [[nodiscard]] World* world() const { return world_; }
+    [[nodiscard]] bool destroyed() const { return destroyed_; }
+    // "Garage/Canvas/Buy" for messages.
+    [[nodiscard]] std::string path() const;
+
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const {
+        return components_;
+    }
+    [[nodiscard]] Component* getComponent(const TypeInfo& type) const;
+    template <class T>
+    [[nodiscard]] T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    // Attaches a component built from the registry; the World gives it its hooks.
+    Component& addComponent(std::unique_ptr<Component> component);
+
+private:
+    friend class World;
+
+    bool active_ = true;
+    bool destroyed_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> destroyedComponents_;
+    World* world_ = nullptr;
+};
+
+}  // namespace rodovia

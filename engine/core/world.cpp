@@ -1,0 +1,417 @@
+#include "engine/core/world.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene_loader.h"
+
+namespace rodovia {
+
+struct World::Delayed {
+    Component* component;
+    std::weak_ptr<const char> life;
+    std::string operation;
+    double due;
+    long long sequence;
+};
+
+struct World::RunningTask {
+    Component* component;
+    std::weak_ptr<const char> life;
+    Task task;
+    double due = 0;           // game time, for waits in seconds
+    long long dueFrame = 0;   // frame count, for waits of a frame
+};
+
+namespace {
+
+// Game-time comparisons forgive the rounding of summed frame times.
+constexpr double kTimeEpsilon = 1e-9;
+
+bool alive(const std::weak_ptr<const char>& life) { return !life.expired(); }
+
+}  // namespace
+
+World::World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> prefs,
+             WorldOptions options)
+    : registry_(registry),
+      prefs_(std::move(prefs)),
+      options_(std::move(options)),
+      random_(options_.randomSeed) {}
+
+World::~World() {
+    shutdown();
+    // Tasks hold coroutine frames that may refer to components: end them first.
+    tasks_.clear();
+    components_.clear();
+    objects_.clear();
+}
+
+void World::shutdown() {
+    if (prefs_) prefs_->flush();
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::frame(float unscaledDeltaTime) {
+    time_.unscaledDeltaTime = unscaledDeltaTime;
+    time_.deltaTime = unscaledDeltaTime * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += unscaledDeltaTime;
+    ++time_.frameCount;
+
+    input_.beginFrame();
+    mainQueue_.drain();
+    for (auto* s : systems_) s->onFrameStart(*this);
+
+    runCreateAndStart();
+    runFixedSteps();
+    forEachTicking("frame tick", [](Component& c) { c.onTick(); });
+    runTimers();
+    forEachTicking("late tick", [](Component& c) { c.onLateTick(); });
+    for (auto* s : systems_) s->onRender(*this);
+    forEachTicking("GUI pass", [](Component& c) { c.onGui(); });
+
+    removeDestroyed();
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        loadSceneNow(name);
+    }
+    prefs_->flushIfDue(time_.unscaledTime);
+}
+
+void World::runCreateAndStart() {
+    // Create hooks can activate or add objects; those are created in the same pass so that
+    // every create hook of a scene load runs before any start hook.
+    for (;;) {
+        std::vector<Component*> fresh;
+        for (Component* c : components_) {
+            if (c && !c->created_ && c->owner_->activeInHierarchy()) fresh.push_back(c);
+        }
+        if (fresh.empty()) break;
+        for (Component* c : fresh) c->created_ = true;
+        for (Component* c : fresh) guarded(*c, "create hook", [c] { c->onCreate(); });
+    }
+    std::vector<Component*> starting;
+    for (Component* c : components_) {
+        if (c && c->created_ && !c->started_ && c->activeAndEnabled()) starting.push_back(c);
+    }
+    for (Component* c : starting) {
+        if (!c->activeAndEnabled()) continue;
+        c->started_ = true;
+        guarded(*c, "start hook", [c] { c->onStart(); });
+    }
+}
+
+template <class Hook>
+void World::forEachTicking(const char* name, Hook hook) {
+    // By index: hooks may add components (appended, and they wait for their start hook).
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enabled || !c->owner_->activeInHierarchy()) continue;
+        guarded(*c, name, [&] { hook(*c); });
+    }
+}
+
+void World::runFixedSteps() {
+    fixedAccumulator_ += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0) return;
+    const float frameDelta = time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + kTimeEpsilon >= step) {
+        if (steps == time_.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;  // drop the backlog of a stalled frame
+            break;
+        }
+        fixedAccumulator_ -= step;
+        ++steps;
+        time_.deltaTime = time_.fixedDeltaTime;
+        forEachTicking("physics tick", [](Component& c) { c.onPhysicsTick(); });
+        for (auto* s : systems_) s->onFixedStep(*this, time_.fixedDeltaTime);
+        time_.deltaTime = frameDelta;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void World::runTimers() {
+    // Delayed calls, earliest first, in the order they were asked for.
+    std::vector<Delayed> due;
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (it->due <= time_.time + kTimeEpsilon) {
+            due.push_back(std::move(*it));
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
+    for (auto& d : due) {
+        if (!alive(d.life) || !d.component->owner_->activeInHierarchy()) continue;
+        callOperation(*d.component, d.operation);
+    }
+
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        RunningTask& t = tasks_[i];
+        if (!alive(t.life) || t.task.done()) continue;
+        if (!t.component->owner_->activeInHierarchy()) {
+            t.task.reset();  // tasks end with their object's activity, as timers of a scene do
+            continue;
+        }
+        if (t.dueFrame > time_.frameCount || t.due > time_.time + kTimeEpsilon) continue;
+        Component* c = t.component;
+        Task::Handle h = t.task.handle();
+        h.promise().wait.reset();
+        guarded(*c, "task", [&] {
+            h.resume();
+            if (h.promise().error) std::rethrow_exception(std::exchange(h.promise().error, {}));
+        });
+        RunningTask& again = tasks_[i];  // resuming may have started more tasks
+        if (!again.task.done() && again.task.handle().promise().wait) {
+            const TaskWait& w = *again.task.handle().promise().wait;
+            again.dueFrame = time_.frameCount + 1;
+            again.due = w.kind == TaskWait::Kind::Seconds ? time_.time + w.seconds : 0;
+        }
+    }
+    std::erase_if(tasks_, [](const RunningTask& t) { return !alive(t.life) || t.task.done(); });
+}
+
+void World::reportFailure(Component& component, const char* hook, const char* what) {
+    const SceneObject& o = component.gameObject();
+    log_.error(fmt::format("{} on '{}'{}, {}: {}", component.type_ ? component.type().name : "?",
+                           o.path(), o.id.empty() ? "" : " (id " + o.id + ")", hook, what));
+}
+
+// ---------------------------------------------------------------- objects
+
+void World::adopt(Component& component) { components_.push_back(&component); }
+
+void World::adoptObject(std::unique_ptr<SceneObject> object) {
+    object->world_ = this;
+    for (const auto& c : object->components_) adopt(*c);
+    objects_.push_back(std::move(object));
+}
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    auto o = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *o;
+    adoptObject(std::move(o));
+    if (parent) ref.setParent(parent, false);
+    return ref;
+}
+
+void World::markDestroyed(SceneObject& object) {
+    object.destroyed_ = true;
+    for (SceneObject* child : object.children_) markDestroyed(*child);
+}
+
+void World::destroy(SceneObject& object) {
+    markDestroyed(object);
+    pendingDestroy_ = true;
+}
+
+void World::destroy(Component& component) {
+    // Kept alive until the frame ends: it may be the caller.
+    component.enabled = false;
+    component.owner_->destroyedComponents_.push_back(&component);
+    pendingDestroy_ = true;
+}
+
+void World::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->surviveSceneLoad = true;
+}
+
+void World::removeDestroyed() {
+    if (!pendingDestroy_) return;
+    pendingDestroy_ = false;
+    for (auto& o : objects_) {
+        if (!o->destroyedComponents_.empty()) {
+            for (Component* c : o->destroyedComponents_) {
+                std::replace(components_.begin(), components_.end(), c,
+                             static_cast<Component*>(nullptr));
+                std::erase_if(o->components_, [c](const auto& p) { return p.get() == c; });
+            }
+            o->destroyedComponents_.clear();
+        }
+        if (!o->destroyed_) continue;
+        for (auto* s : systems_) s->onObjectDestroyed(*this, *o);
+        for (const auto& c : o->components_) {
+            std::replace(components_.begin(), components_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+        }
+        if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
+    }
+    std::erase(components_, nullptr);
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& o : objects_) {
+        if (o->tag == tag && o->activeInHierarchy()) found.push_back(o.get());
+    }
+    return found;
+}
+
+SceneObject* World::find(std::string_view name) const {
+    // A path "A/B" names a child by its parents.
+    for (const auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->name == name || (name.find('/') != std::string_view::npos && o->path() == name)) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* World::findById(std::string_view id) const {
+    for (const auto& o : objects_) {
+        if (o->id == id) return o.get();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- timers and calls
+
+void World::invoke(Component& component, std::string_view operation, float delaySeconds) {
+    if (!component.type().operation(operation)) {
+        reportFailure(component, "delayed call",
+                      fmt::format("no operation named '{}'", operation).c_str());
+        return;
+    }
+    delayed_.push_back(Delayed{&component, component.lifeToken(), std::string(operation),
+                               time_.time + std::max(0.0f, delaySeconds), timerSequence_++});
+}
+
+void World::startTask(Component& component, Task task) {
+    Task::Handle h = task.handle();
+    if (h && h.promise().error) {
+        auto error = std::exchange(h.promise().error, {});
+        guarded(component, "task", [&] { std::rethrow_exception(error); });
+        return;
+    }
+    if (task.done()) return;
+    RunningTask t{&component, component.lifeToken(), std::move(task)};
+    t.dueFrame = time_.frameCount + 1;
+    const auto& w = t.task.handle().promise().wait;
+    t.due = w && w->kind == TaskWait::Kind::Seconds ? time_.time + w->seconds : 0;
+    tasks_.push_back(std::move(t));
+}
+
+void World::dispatchTrigger(SceneObject& receiver, SceneObject& other, bool enter) {
+    if (!receiver.activeInHierarchy()) return;
+    for (size_t i = 0; i < receiver.components_.size(); ++i) {
+        Component* c = receiver.components_[i].get();
+        if (!c->started_ || !c->enabled) continue;
+        if (enter) {
+            guarded(*c, "trigger enter", [&] { c->onTriggerEnter(other); });
+        } else {
+            guarded(*c, "trigger exit", [&] { c->onTriggerExit(other); });
+        }
+    }
+}
+
+namespace {
+class WorldResolver : public RefResolver {
+public:
+    explicit WorldResolver(const World& w) : world_(w) {}
+    SceneObject* object(std::string_view id) const override { return world_.findById(id); }
+    const TypeRegistry& registry() const override { return world_.registry(); }
+
+private:
+    const World& world_;
+};
+}  // namespace
+
+std::optional<std::string> World::callOperation(Component& component, std::string_view operation,
+                                                const nlohmann::json& argument) {
+    const OperationInfo* op = component.type().operation(operation);
+    std::string error;
+    if (!op) {
+        error = fmt::format("no operation named '{}'", operation);
+    } else {
+        WorldResolver resolver(*this);
+        error = op->check(argument, resolver);
+        if (error.empty()) {
+            std::string hook = "operation " + std::string(operation);
+            bool failed = false;
+            try {
+                op->call(component, argument, resolver);
+            } catch (const std::exception& e) {
+                error = e.what();
+                failed = true;
+            }
+            if (failed) {
+                reportFailure(component, hook.c_str(), error.c_str());
+                return error;
+            }
+            return std::nullopt;
+        }
+    }
+    reportFailure(component, "operation", error.c_str());
+    return error;
+}
+
+// ---------------------------------------------------------------- scenes
+
+std::optional<std::string> World::resolveScene(std::string_view nameOrPath) const {
+    std::string s(nameOrPath);
+    if (s.find('/') != std::string::npos || s.ends_with(".json")) return s;
+    // A plain scene name never walks out of the scenes folder.
+    if (s.empty() || s.find_first_of("\\:") != std::string::npos || s.starts_with(".")) {
+        return std::nullopt;
+    }
+    return options_.assetsDir + "/scenes/" + s + ".json";
+}
+
+std::optional<std::string> World::loadSceneNow(std::string_view nameOrPath) {
+    auto path = resolveScene(nameOrPath);
+    if (!path) {
+        std::string e = fmt::format("scene '{}': not a valid scene name", nameOrPath);
+        log_.error(e);
+        return e;
+    }
+    auto loaded = loadSceneFile(*path, registry_);
+    if (!loaded) {
+        log_.error(loaded.error());
+        return loaded.error();
+    }
+    replaceScene(std::move(*loaded));
+    return std::nullopt;
+}
+
+void World::requestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+
+void World::replaceScene(LoadedScene scene) {
+    prefs_->flush();
+    for (auto& o : objects_) {
+        SceneObject* root = o.get();
+        while (root->parent_) root = root->parent_;
+        if (!root->surviveSceneLoad) markDestroyed(*o);
+    }
+    pendingDestroy_ = true;
+    removeDestroyed();
+    std::erase_if(delayed_, [](const Delayed& d) { return !alive(d.life); });
+    std::erase_if(tasks_, [](const RunningTask& t) { return !alive(t.life); });
+    fixedAccumulator_ = 0;
+    sceneName_ = scene.name;
+    for (auto& o : scene.objects) adoptObject(std::move(o));
+    for (auto* s : systems_) s->onSceneLoaded(*this);
+}
+
+}  // namespace rodovia

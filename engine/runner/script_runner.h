@@ -1,0 +1,41 @@
+#pragma once
+// Plays a script of steps against a World: run frames, press keys, move the pointer, click
+// buttons, call operations, set fields, move objects, load scenes, dump the state. The whole
+// script is checked before the first step runs. The format is described in docs/runner.md.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace rodovia {
+
+class World;
+
+class ScriptRunner {
+public:
+    // `report` receives one line per step that did something ("ran 60 frames").
+    explicit ScriptRunner(World& world, std::function<void(const std::string&)> report = {});
+
+    // Checks the shape of every step; returns the first problem with its step number.
+    [[nodiscard]] static std::optional<std::string> check(const nlohmann::json& script);
+    // Runs every step; stops at the first failing one and returns its message.
+    std::optional<std::string> run(const nlohmann::json& script);
+    std::optional<std::string> runStep(const nlohmann::json& step);
+
+    // Where a {"dump": true} step writes; without it, dumps are kept only in lastDump().
+    void setDumpPath(std::string path) { dumpPath_ = std::move(path); }
+    [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
+
+private:
+    std::optional<std::string> dumpTo(const std::string& path);
+
+    World& world_;
+    std::function<void(const std::string&)> report_;
+    std::string dumpPath_;
+    nlohmann::json lastDump_;
+};
+
+// Reads a script file: a JSON array of steps, or {"steps": [...]}.
+std::optional<std::string> readScriptFile(const std::string& path, nlohmann::json& out);
+
+}  // namespace rodovia

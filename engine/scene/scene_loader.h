@@ -1,0 +1,28 @@
+#pragma once
+// Scene files (JSON) to scene objects. The whole file is checked while the objects are built
+// apart from the World, so a bad file leaves the running scene untouched; the error names the
+// file and the JSON path. The format is described in docs/scene-format.md.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/result.h"
+#include "engine/core/scene_object.h"
+
+namespace rodovia {
+
+class TypeRegistry;
+
+struct LoadedScene {
+    std::string name;
+    std::vector<std::unique_ptr<SceneObject>> objects;  // in file order, not yet in a World
+};
+
+Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry);
+// `origin` names the source in messages (usually the file's path).
+Result<LoadedScene> loadSceneJson(const nlohmann::json& document, const std::string& origin,
+                                  const TypeRegistry& registry);
+
+}  // namespace rodovia

@@ -1,0 +1,46 @@
+#pragma once
+// A button: a click calls the scene's bindings (object, component type, operation, argument)
+// in order, then the listeners added at run time, in the order they were added.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/meta/type_registry.h"
+
+namespace rodovia {
+
+struct ClickBinding {
+    Ref<SceneObject> target;
+    std::string component;
+    std::string operation;
+    json argument;  // null when the operation takes none
+};
+
+template <>
+struct Codec<ClickBinding> {
+    static std::string typeName() { return "click binding {target, component, operation, argument}"; }
+    static std::string read(const json& j, ClickBinding& out, const RefResolver& r, const char*);
+    static json write(const ClickBinding& b);
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    Array<ClickBinding> onClick;
+
+    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void removeAllListeners() { listeners_.clear(); }
+    // What a press does; refused (false) while the button is hidden or not interactable.
+    bool click();
+
+    static void reflect(TypeBuilder<Button>& t) {
+        FIELD(t, interactable);
+        FIELD(t, onClick);
+    }
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace rodovia

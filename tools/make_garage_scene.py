@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/garage.json: the store, the wallet, twenty display models, twenty
+drivable trucks, a start and a buy button per truck, browse buttons, the price label and the
+lock overlay. Run it again after changing the layout or the prices; its output is committed."""
+import json
+import pathlib
+
+PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
+          185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
+NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider", "Frigorífico",
+         "Prancha", "Canavieiro", "Florestal", "Porta-contêiner", "Bitrem", "Rodotrem", "Toco",
+         "Truck", "Cavalo 4x2", "Cavalo 6x2", "Cavalo 6x4", "Cavalo 8x4"]
+
+
+def start_op(i):
+    return f"Começar{i + 1:02d}"
+
+
+def buy_op(i):
+    return "Comprar0" if i == 0 else f"Comprar{i:02d}"
+
+
+def button(oid, name, parent, bindings, active=True, position=(0, 0, 0)):
+    return {"id": oid, "name": name, "parent": parent, "active": active, "position": list(position),
+            "components": [{"type": "Button", "onClick": bindings}]}
+
+
+def main():
+    objects = [
+        {"id": "store", "name": "DataStore", "tag": "DATA", "components": [{"type": "DataGame"}]},
+        {"id": "canvas", "name": "Canvas"},
+        {"id": "garageUI", "name": "GarageUI", "parent": "canvas",
+         "components": [{"type": "ActiveSwitch"}]},
+        {"id": "wallet", "name": "Wallet", "parent": "canvas", "position": [-560, 320, 0],
+         "components": [{"type": "Text", "text": "", "fontSize": 28},
+                        {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
+        button("moreMoney", "MaisDinheiro", "canvas",
+               [{"target": "wallet", "component": "Dinheiro", "operation": "MaisDinheiro"}],
+               position=(-380, 320, 0)),
+        {"id": "price", "name": "Price", "parent": "garageUI", "position": [0, -240, 0],
+         "components": [{"type": "Text", "text": "", "fontSize": 32}]},
+        {"id": "lock", "name": "Cadeado", "parent": "garageUI", "position": [0, 0, 0]},
+        button("next", "Proximo", "garageUI",
+               [{"target": "selector", "component": "SelectionCar", "operation": "Proximo"}],
+               position=(520, 0, 0)),
+        button("previous", "Anterior", "garageUI",
+               [{"target": "selector", "component": "SelectionCar", "operation": "Anterior"}],
+               position=(-520, 0, 0)),
+        {"id": "showroom", "name": "Vitrine"},
+        {"id": "drivable", "name": "CarrosProgramados", "active": False},
+    ]
+    for i in range(20):
+        objects.append({"id": f"model{i}", "name": f"Modelo {NAMES[i]}", "parent": "showroom",
+                        "rotation": [0, 150, 0]})
+    for i in range(20):
+        objects.append({"id": f"truck{i}", "name": f"Caminhão {NAMES[i]}", "parent": "drivable",
+                        "active": i == 0})
+    for i in range(20):
+        objects.append(button(
+            f"start{i}", f"Começar{i}", "garageUI",
+            [{"target": "selector", "component": "SelectionCar", "operation": start_op(i)},
+             {"target": "garageUI", "component": "ActiveSwitch", "operation": "Hide"}],
+            active=i == 0, position=(0, -300, 0)))
+    for i in range(20):
+        objects.append(button(
+            f"buy{i}", f"Comprar{i}", "lock",
+            [{"target": "bar", "component": "BarBloqueio", "operation": buy_op(i)}],
+            active=False, position=(0, -300, 0)))
+    # The selector runs before the bar: for a locked truck the bar has the last word on the
+    # start buttons both of them set.
+    objects.append({"id": "selector", "name": "Selector", "components": [{
+        "type": "SelectionCar",
+        "BotaoProximo": "next", "BotaoAnterior": "previous",
+        "Veiculos": [f"model{i}" for i in range(20)],
+        "VeiculosProgramados": [f"truck{i}" for i in range(20)],
+        "BotaoComeçar": [f"start{i}" for i in range(20)],
+        "CarrosProgramadosObject": "drivable",
+        "QuantidadeVeiculos": 19}]})
+    objects.append({"id": "bar", "name": "PurchaseBar", "components": [{
+        "type": "BarBloqueio",
+        "BotoesComecar": [f"start{i}" for i in range(20)],
+        "BotoesComprar": [f"buy{i}" for i in range(20)],
+        "BlocksCar": "lock",
+        "BoolsCars": [i == 0 for i in range(20)],
+        "ValorVeiculos": PRICES,
+        "ValorVeiculoUI": "price"}]})
+    scene = {"name": "garage", "objects": objects}
+    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "garage.json"
+    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
