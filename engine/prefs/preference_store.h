@@ -2,6 +2,7 @@
 // The preference store: a flat map from key text to a float or an int, kept in memory and
 // written behind to SQLite. One key holds one type; writing a key with the other type
 // replaces it. Writes of an unchanged value cost a lookup and nothing more.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ namespace rodovia {
 class Log;
 
 class PreferenceStore {
-public:
+  public:
     using Value = std::variant<float, int>;
 
     // A store with no file: nothing survives the process.
@@ -21,24 +22,32 @@ public:
     // Opens (or creates) the SQLite file at `path`, creating parent folders. An unreadable or
     // corrupt file is moved aside (an error line on `log` names both paths) and the store
     // starts empty. Never fails: without a usable file it runs in memory and logs why.
+    // `log` must outlive the store.
     static std::unique_ptr<PreferenceStore> open(const std::string& path, Log& log);
     // $XDG_DATA_HOME/rodovia/prefs.db, or ~/.local/share/rodovia/prefs.db.
     static std::string defaultPath();
 
+    // Flushes what is still pending.
     virtual ~PreferenceStore() = default;
 
     [[nodiscard]] virtual bool hasKey(std::string_view key) const = 0;
+    // Reading a missing key, or a key that holds the other type, gives `fallback`.
     [[nodiscard]] virtual float getFloat(std::string_view key, float fallback = 0.0f) const = 0;
     [[nodiscard]] virtual int getInt(std::string_view key, int fallback = 0) const = 0;
+    // A float counts as unchanged only when its bits are the same (so -0.0 replaces 0.0).
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setInt(std::string_view key, int value) = 0;
 
     // Writes changed keys in one transaction if at least a second has passed since the last
-    // flush; `now` is unscaled seconds from any fixed origin.
+    // flush; `now` is unscaled seconds from any fixed origin. The first call starts the clock.
     virtual void flushIfDue(double now) = 0;
     // Writes changed keys now (scene load, pause, quit).
     virtual void flush() = 0;
+    // Keys changed since the last successful flush. A failed write keeps them pending and is
+    // tried again by the next flush.
     [[nodiscard]] virtual size_t pendingCount() const = 0;
+    // False when the store has no file (inMemory(), or open() could not get a usable one).
+    [[nodiscard]] virtual bool isPersistent() const = 0;
 
     // Every key and value, sorted by key (for the state dump).
     [[nodiscard]] virtual std::map<std::string, Value> snapshot() const = 0;

@@ -1,0 +1,90 @@
+#pragma once
+// What both backends share: clips in the output format, the source table, and the spectrum of
+// the mix history. A backend supplies the voices (one per source) that actually sound.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clip_conversion.h"
+#include "engine/audio/mix_history.h"
+#include "engine/audio/spectrum_analyzer.h"
+
+namespace rodovia {
+
+class MixerAudioSystem : public AudioSystem {
+  public:
+    [[nodiscard]] int outputSampleRate() const override { return format_.sampleRate; }
+    [[nodiscard]] int outputChannels() const override { return format_.channels; }
+
+    ClipResult loadWav(const std::string& path) override;
+    ClipResult makeClip(std::span<const float> samples, int sampleRate, int channels,
+                        std::string_view name) override;
+    [[nodiscard]] double clipLength(ClipId clip) const override;
+
+    SourceId createSource() override;
+    bool destroySource(SourceId source) override;
+    bool setClip(SourceId source, ClipId clip) override;
+    bool play(SourceId source) override;
+    bool stop(SourceId source) override;
+    [[nodiscard]] bool isPlaying(SourceId source) const override;
+    bool setVolume(SourceId source, float volume) override;
+    [[nodiscard]] float volume(SourceId source) const override;
+    bool setLoop(SourceId source, bool loop) override;
+    [[nodiscard]] bool loop(SourceId source) const override;
+
+    void beginFrame() override { analyzer_.beginFrame(); }
+    [[nodiscard]] std::uint64_t spectrumTransforms() const override {
+        return analyzer_.transforms();
+    }
+    [[nodiscard]] std::uint64_t mixedFrames() const override { return history_.written(); }
+
+  protected:
+    bool readSpectrum(std::span<float> out, int channel) override {
+        return analyzer_.read(out, channel);
+    }
+
+    struct Clip {
+        std::vector<float> samples;  // interleaved in the output format
+        std::size_t frames = 0;
+    };
+
+    explicit MixerAudioSystem(OutputFormat format);
+
+    // The mixer's volume steps: 0..128, as the device mixer uses them.
+    static int volumeSteps(float volume);
+
+    [[nodiscard]] const Clip& clip(std::size_t index) const { return *clips_[index]; }
+    // Called after a clip is stored; false (with `error` set) drops it again.
+    virtual bool clipAdded(std::size_t index, std::string& error) = 0;
+    // Voice `voice` exists from now on (voices are numbered from 0 and reused).
+    virtual void voiceAdded(std::size_t voice) = 0;
+    virtual bool voicePlay(std::size_t voice, std::size_t clip, bool loop, int volumeSteps) = 0;
+    virtual void voiceStop(std::size_t voice) = 0;
+    [[nodiscard]] virtual bool voicePlaying(std::size_t voice) const = 0;
+    virtual void voiceVolume(std::size_t voice, int volumeSteps) = 0;
+
+    MixHistory history_;
+
+  private:
+    struct Source {
+        std::size_t voice = 0;
+        std::size_t clip = 0;  // index + 1; 0 for none
+        float volume = 1.0f;
+        bool loop = false;
+    };
+
+    ClipResult store(ConvertedClip converted);
+    Source* find(SourceId source);
+    [[nodiscard]] const Source* find(SourceId source) const;
+
+    OutputFormat format_;
+    SpectrumAnalyzer analyzer_;
+    std::vector<std::unique_ptr<Clip>> clips_;
+    std::unordered_map<std::uint32_t, Source> sources_;
+    std::vector<std::size_t> freeVoices_;
+    std::size_t voiceCount_ = 0;
+    std::uint32_t nextSource_ = 1;
+};
+
+}  // namespace rodovia

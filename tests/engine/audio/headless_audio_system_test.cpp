@@ -1,0 +1,268 @@
+// Sources on the headless mixer: what plays, for how long, and how loud, as the spectrum hears it.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/headless_audio_system.h"
+#include "tests/engine/audio/tone.h"
+
+namespace rodovia {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr std::size_t kBins = 1024;
+constexpr std::size_t kToneBin = 16;
+const double kToneHz = kToneBin * kRate / (2.0 * kBins);
+// Long enough for the whole analysis window to be refilled.
+const double kWindowSeconds = 2.0 * kBins / kRate;
+
+class HeadlessSources : public ::testing::Test {
+  protected:
+    // A tone lasting `windows` analysis windows, so looping it leaves no seam.
+    ClipId tone(double windows = 4.0) {
+        const auto samples = testing::sine(kToneHz, windows * kWindowSeconds, kRate);
+        const ClipResult clip = audio.makeClip(samples, kRate, 1, "tone");
+        EXPECT_TRUE(clip.ok()) << clip.error;
+        return clip.clip;
+    }
+
+    SourceId sourceWith(ClipId clip) {
+        const SourceId source = audio.createSource();
+        EXPECT_TRUE(audio.setClip(source, clip));
+        return source;
+    }
+
+    float toneLevel() {
+        audio.beginFrame();
+        std::vector<float> spectrum(kBins);
+        EXPECT_TRUE(audio.spectrum(spectrum));
+        return spectrum[kToneBin];
+    }
+
+    HeadlessAudioSystem audio;
+};
+
+TEST_F(HeadlessSources, PlaysUntilTheClipEndsThenFallsSilent) {
+    const ClipId clip = tone();
+    EXPECT_NEAR(audio.clipLength(clip), 4.0 * kWindowSeconds, 1e-9);
+    const SourceId source = sourceWith(clip);
+    EXPECT_FALSE(audio.isPlaying(source));
+    ASSERT_TRUE(audio.play(source));
+    EXPECT_TRUE(audio.isPlaying(source));
+    audio.advance(2.0 * kWindowSeconds);
+    EXPECT_TRUE(audio.isPlaying(source));
+    EXPECT_NEAR(toneLevel(), 0.25f, 0.005f);
+    audio.advance(3.0 * kWindowSeconds);
+    EXPECT_FALSE(audio.isPlaying(source));
+    EXPECT_EQ(toneLevel(), 0.0f);
+}
+
+TEST_F(HeadlessSources, LoopingContinuesPastTheClipsEnd) {
+    const SourceId source = sourceWith(tone(1.0));
+    ASSERT_TRUE(audio.setLoop(source, true));
+    EXPECT_TRUE(audio.loop(source));
+    audio.play(source);
+    audio.advance(5.5 * kWindowSeconds);
+    EXPECT_TRUE(audio.isPlaying(source));
+    EXPECT_NEAR(toneLevel(), 0.25f, 0.005f);
+}
+
+TEST_F(HeadlessSources, StopSilences) {
+    const SourceId source = sourceWith(tone());
+    audio.setLoop(source, true);
+    audio.play(source);
+    audio.advance(kWindowSeconds);
+    ASSERT_TRUE(audio.stop(source));
+    EXPECT_FALSE(audio.isPlaying(source));
+    audio.advance(kWindowSeconds);
+    EXPECT_EQ(toneLevel(), 0.0f);
+}
+
+TEST_F(HeadlessSources, PlayRestartsFromTheStart) {
+    // Tone for one window, then silence for three.
+    auto samples = testing::sine(kToneHz, 4.0 * kWindowSeconds, kRate);
+    std::fill(samples.begin() + static_cast<std::ptrdiff_t>(2 * kBins), samples.end(), 0.0f);
+    const ClipResult clip = audio.makeClip(samples, kRate, 1, "blip");
+    ASSERT_TRUE(clip.ok()) << clip.error;
+    const SourceId source = sourceWith(clip.clip);
+    audio.play(source);
+    audio.advance(3.0 * kWindowSeconds);
+    ASSERT_EQ(toneLevel(), 0.0f);
+    audio.play(source);
+    audio.advance(kWindowSeconds);
+    EXPECT_NEAR(toneLevel(), 0.25f, 0.005f);
+}
+
+struct VolumeCase {
+    float set;
+    float stored;
+    float level;  // of the tone bin
+};
+
+class HeadlessVolume : public HeadlessSources, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(HeadlessVolume, ScalesTheMixAndClampsTo0To1) {
+    const auto [set, stored, level] = GetParam();
+    const SourceId source = sourceWith(tone());
+    audio.play(source);
+    ASSERT_TRUE(audio.setVolume(source, set));
+    EXPECT_EQ(audio.volume(source), stored);
+    audio.advance(kWindowSeconds);
+    EXPECT_NEAR(toneLevel(), level, 0.003f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HeadlessVolume,
+    ::testing::Values(VolumeCase{1.0f, 1.0f, 0.25f}, VolumeCase{0.5f, 0.5f, 0.125f},
+                      VolumeCase{2.0f, 1.0f, 0.25f}, VolumeCase{-1.0f, 0.0f, 0.0f},
+                      VolumeCase{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f}));
+
+TEST_F(HeadlessSources, VolumeZeroGivesAFlatZeroSpectrum) {
+    const SourceId source = sourceWith(tone());
+    audio.setLoop(source, true);
+    audio.setVolume(source, 0.0f);
+    audio.play(source);
+    audio.advance(kWindowSeconds);
+    audio.beginFrame();
+    std::vector<float> spectrum(kBins, 1.0f);
+    ASSERT_TRUE(audio.spectrum(spectrum));
+    EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(), [](float v) { return v == 0.0f; }));
+    // Still playing, only unheard.
+    EXPECT_TRUE(audio.isPlaying(source));
+}
+
+TEST_F(HeadlessSources, UnknownSourcesAndClipsAreRefused) {
+    const SourceId nobody{999};
+    EXPECT_FALSE(audio.play(nobody));
+    EXPECT_FALSE(audio.stop(nobody));
+    EXPECT_FALSE(audio.setVolume(nobody, 1.0f));
+    EXPECT_FALSE(audio.setLoop(nobody, true));
+    EXPECT_FALSE(audio.setClip(nobody, tone()));
+    EXPECT_FALSE(audio.isPlaying(nobody));
+    EXPECT_FALSE(audio.destroySource(nobody));
+    EXPECT_EQ(audio.clipLength(ClipId{77}), 0.0);
+
+    const SourceId source = audio.createSource();
+    EXPECT_FALSE(audio.play(source)) << "no clip yet";
+    EXPECT_FALSE(audio.setClip(source, ClipId{77}));
+}
+
+TEST_F(HeadlessSources, DestroyedSourceStopsAndItsVoiceComesBackQuiet) {
+    const SourceId first = sourceWith(tone());
+    audio.setLoop(first, true);
+    audio.play(first);
+    ASSERT_TRUE(audio.destroySource(first));
+    EXPECT_FALSE(audio.play(first));
+    const SourceId second = audio.createSource();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(audio.isPlaying(second));
+    EXPECT_EQ(audio.volume(second), 1.0f);
+    audio.advance(kWindowSeconds);
+    EXPECT_EQ(toneLevel(), 0.0f);
+}
+
+TEST_F(HeadlessSources, AdvanceCarriesFractionsOfAFrame) {
+    for (int i = 0; i < 60; ++i) audio.advance(1.0 / 60.0);
+    EXPECT_EQ(audio.mixedFrames(), 48000u);
+    audio.advance(1e-9);
+    audio.advance(-1.0);
+    EXPECT_EQ(audio.mixedFrames(), 48000u);
+}
+
+TEST_F(HeadlessSources, ClipAtAnotherRateKeepsItsPitchAndLength) {
+    const auto samples = testing::sine(kToneHz, 0.5, 24000);
+    const ClipResult clip = audio.makeClip(samples, 24000, 1, "low rate");
+    ASSERT_TRUE(clip.ok()) << clip.error;
+    EXPECT_NEAR(audio.clipLength(clip.clip), 0.5, 0.01);
+    const SourceId source = sourceWith(clip.clip);
+    audio.play(source);
+    audio.advance(0.1);
+    audio.beginFrame();
+    std::vector<float> spectrum(kBins);
+    ASSERT_TRUE(audio.spectrum(spectrum));
+    EXPECT_EQ(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin(),
+              static_cast<std::ptrdiff_t>(kToneBin));
+}
+
+struct BadClip {
+    std::vector<float> samples;
+    int rate;
+    int channels;
+    const char* message;
+};
+
+TEST_F(HeadlessSources, BadSampleClipsAreErrorsNamingTheClip) {
+    const std::vector<BadClip> cases = {
+        {{}, kRate, 1, "no samples"},
+        {{0.1f, 0.2f}, kRate, 3, "3 channels"},
+        {{0.1f, 0.2f, 0.3f}, kRate, 2, "whole frames"},
+        {{0.1f}, 0, 1, "sample rate 0"},
+    };
+    for (const BadClip& bad : cases) {
+        const ClipResult result = audio.makeClip(bad.samples, bad.rate, bad.channels, "horn");
+        EXPECT_FALSE(result.ok()) << bad.message;
+        EXPECT_NE(result.error.find("horn"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(bad.message), std::string::npos) << result.error;
+    }
+}
+
+// 16-bit PCM, mono.
+void writeWav(const std::filesystem::path& path, const std::vector<float>& samples, int rate) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (float s : samples) {
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
+    }
+}
+
+TEST_F(HeadlessSources, LoadsAWavFile) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("rodovia_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "tone.wav";
+    writeWav(path, testing::sine(kToneHz, 4.0 * kWindowSeconds, kRate), kRate);
+
+    const ClipResult clip = audio.loadWav(path.string());
+    ASSERT_TRUE(clip.ok()) << clip.error;
+    EXPECT_NEAR(audio.clipLength(clip.clip), 4.0 * kWindowSeconds, 1e-6);
+    const SourceId source = sourceWith(clip.clip);
+    audio.play(source);
+    audio.advance(kWindowSeconds);
+    EXPECT_NEAR(toneLevel(), 0.25f, 0.005f);
+
+    const auto missing = (dir / "missing.wav").string();
+    const ClipResult bad = audio.loadWav(missing);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error.find(missing), std::string::npos) << bad.error;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rodovia

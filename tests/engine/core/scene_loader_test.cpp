@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/state_dump.h"
+#include "engine/ui/button.h"
+#include "tests/engine/core/test_components.h"
+
+namespace rodovia {
+namespace {
+
+using nlohmann::json;
+
+const char* kGood = R"({
+  "name": "small",
+  "objects": [
+    {"id": "root", "name": "Root", "tag": "DATA", "position": [1, 2, 3], "rotation": [0, 90, 0]},
+    {"id": "kid", "name": "Kid", "parent": "root", "position": [0, 0, 1], "active": false,
+     "components": [{"type": "Recorder", "label": "k"}]},
+    {"id": "h", "components": [{"type": "Holder", "target": "kid", "recorder": "kid",
+      "list": ["root", "kid"], "where": [1, 2, 3], "tint": [1, 0, 0], "flag": true}]},
+    {"id": "btn", "components": [{"type": "Button", "onClick": [
+      {"target": "kid", "component": "Recorder", "operation": "Say", "argument": "hi"}]}]}
+  ]
+})";
+
+TEST(SceneLoader, BuildsObjectsHierarchyAndReferences) {
+    auto loaded = loadSceneJson(json::parse(kGood), "small.json", testing::testRegistry());
+    ASSERT_TRUE(loaded) << loaded.error();
+    ASSERT_EQ(loaded->objects.size(), 4u);
+    SceneObject& kid = *loaded->objects[1];
+    EXPECT_EQ(kid.parent(), loaded->objects[0].get());
+    EXPECT_FALSE(kid.activeSelf());
+    // (0,0,1) under a parent yawed 90 at (1,2,3) lands at (2,2,3).
+    Vector3 p = kid.transform.position();
+    EXPECT_NEAR(p.x, 2, 1e-5);
+    EXPECT_NEAR(p.z, 3, 1e-5);
+    auto* h = loaded->objects[2]->getComponent<testing::Holder>();
+    EXPECT_EQ(h->target.get(), &kid);
+    EXPECT_EQ(h->recorder.get(), kid.getComponent<testing::Recorder>());
+    EXPECT_EQ(h->list.Length(), 2);
+    EXPECT_EQ(h->tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(loaded->objects[2]->name, "h");  // the id names an object without a name
+}
+
+TEST(SceneLoader, ErrorsNameTheFileAndThePath) {
+    struct Case {
+        const char* scene;
+        const char* message;
+    } cases[] = {
+        {R"([])", "scene bad.json: $: expected a JSON object"},
+        {R"({"objects": [{"name": "x"}]})", "$.objects[0]: missing \"id\""},
+        {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "$.objects[1].id: duplicate id 'a'"},
+        {R"({"objects": [{"id": "a", "colour": 1}]})", "$.objects[0].colour: unknown key"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})",
+         "$.objects[0].components[0].type: unknown component type 'Nope'"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "colour": 1}]}]})",
+         "$.objects[0].components[0].colour: unknown field 'colour' of Recorder"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "pings": "x"}]}]})",
+         "$.objects[0].components[0].pings: expected an integer"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "list": ["a", "zz"]}]}]})",
+         "$.objects[0].components[0].list[1]: no object with id 'zz'"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "recorder": "a"}]}]})",
+         "recorder: object 'a' has no component of the field's type"},
+        {R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})",
+         "the hierarchy would loop"},
+        {R"({"objects": [{"id": "a", "layer": 40}]})", "$.objects[0].layer: must be 0 to 31"},
+        {R"({"objects": [{"id": "a", "position": [1, 2]}]})", "expected an array of 3 numbers"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Recorder"}, {"type": "Button",
+             "onClick": [{"target": "a", "component": "Recorder", "operation": "Fly"}]}]}]})",
+         "onClick[0]: operation: Recorder has no operation 'Fly'"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Recorder"}, {"type": "Button",
+             "onClick": [{"target": "a", "component": "Recorder", "operation": "Say", "argument": 4}]}]}]})",
+         "argument: expected a string"},
+    };
+    for (const auto& c : cases) {
+        auto loaded = loadSceneJson(json::parse(c.scene), "bad.json", testing::testRegistry());
+        ASSERT_FALSE(loaded) << c.scene;
+        EXPECT_NE(loaded.error().find(c.message), std::string::npos)
+            << "got: " << loaded.error() << "\nwanted: " << c.message;
+        EXPECT_EQ(loaded.error().rfind("scene bad.json: ", 0), 0u) << loaded.error();
+    }
+}
+
+TEST(SceneLoader, ABadFileLeavesTheRunningSceneAlone) {
+    auto w = testing::makeTestWorld();
+    ASSERT_FALSE(w->loadSceneNow(std::string(RODOVIA_TEST_DATA_DIR) + "/scenes/small.json"));
+    size_t before = w->objects().size();
+    ASSERT_GT(before, 0u);
+    auto err = w->loadSceneNow(std::string(RODOVIA_TEST_DATA_DIR) + "/scenes/broken.json");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("broken.json"), std::string::npos);
+    EXPECT_NE(err->find("not valid JSON"), std::string::npos);
+    auto missing = w->loadSceneNow("no_such_scene");
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("no_such_scene.json: cannot be read"), std::string::npos);
+    EXPECT_EQ(w->objects().size(), before);
+    EXPECT_EQ(w->sceneName(), "small");
+    EXPECT_TRUE(w->loadSceneNow("../escape"));
+}
+
+TEST(SceneLoader, SurvivorsOutliveTheLoadAndComeFirst) {
+    auto w = testing::makeTestWorld();
+    ASSERT_FALSE(w->loadSceneNow("small"));
+    SceneObject* root = w->findById("root");
+    w->keepAcrossLoads(*w->findById("kid"));  // marks the root of its hierarchy
+    ASSERT_FALSE(w->loadSceneNow("small"));
+    EXPECT_EQ(w->findAllWithTag("DATA").size(), 2u);
+    EXPECT_EQ(w->findWithTag("DATA"), root);
+    EXPECT_EQ(w->objects().size(), 6u);  // root and kid survived beside the four new ones
+}
+
+TEST(StateDump, KeysObjectsByIdWithEveryField) {
+    auto w = testing::makeTestWorld();
+    ASSERT_FALSE(w->loadSceneNow("small"));
+    w->frame(0.02f);
+    w->prefs().setFloat("Coins", 2.5f);
+    json d = dumpState(*w);
+    EXPECT_EQ(d["scene"], "small");
+    EXPECT_EQ(d["prefs"]["Coins"], 2.5);
+    EXPECT_EQ(d["objects"]["kid"]["active"], false);
+    EXPECT_EQ(d["objects"]["h"]["components"]["Holder"]["list"], json::array({"root", "kid"}));
+    EXPECT_EQ(d["objects"]["btn"]["components"]["Button"]["onClick"][0]["argument"], "hi");
+    EXPECT_NEAR(d["objects"]["root"]["rotation"][1].get<double>(), 90.0, 1e-3);
+}
+
+TEST(Button, CallsBindingsThenListenersAndOnlyWhenShown) {
+    auto w = testing::makeTestWorld();
+    ASSERT_FALSE(w->loadSceneNow("small"));
+    w->findById("kid")->setActive(true);
+    w->frame(0.02f);
+    testing::journal().clear();
+    auto* b = w->findById("btn")->getComponent<Button>();
+    b->addListener([] { testing::journal().push_back("listener 1"); });
+    b->addListener([] { testing::journal().push_back("listener 2"); });
+    EXPECT_TRUE(b->click());
+    EXPECT_EQ(testing::journal(), (std::vector<std::string>{"k:say hi", "listener 1", "listener 2"}));
+    w->findById("btn")->setActive(false);
+    EXPECT_FALSE(b->click());
+}
+
+}  // namespace
+}  // namespace rodovia

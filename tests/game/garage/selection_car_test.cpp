@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/game_session.h"
+
+namespace rodovia {
+namespace {
+
+using testing::frames;
+using testing::GameSession;
+using testing::json;
+
+json setIndex(int t) { return {{"setStatic", "DataGame"}, {"field", "TruckIndex"}, {"value", t}}; }
+
+// Which entries of a numbered family are active.
+std::vector<int> activeOf(GameSession& s, const std::string& prefix) {
+    std::vector<int> on;
+    for (int i = 0; i < 20; ++i) {
+        if (s.active(prefix + std::to_string(i))) on.push_back(i);
+    }
+    return on;
+}
+
+TEST(SelectionCar, ShowsOnlyTheSelectedTruckAndHidesBrowseButtonsAtTheEnds) {
+    struct Case {
+        int index;
+        bool previous, next;
+    } cases[] = {{0, false, true}, {6, true, true}, {19, true, false}};
+    for (const auto& c : cases) {
+        GameSession s("garage");
+        s.play({setIndex(c.index), frames(1)});
+        EXPECT_EQ(s.active("previous"), c.previous) << c.index;
+        EXPECT_EQ(s.active("next"), c.next) << c.index;
+        EXPECT_EQ(activeOf(s, "model"), std::vector<int>{c.index});
+        EXPECT_EQ(activeOf(s, "truck"), std::vector<int>{c.index});
+    }
+}
+
+TEST(SelectionCar, NextAndPreviousStepTheIndex) {
+    GameSession s("garage");
+    s.play({setIndex(5), frames(1), {{"click", "next"}}, frames(1)});
+    EXPECT_EQ(DataGame::TruckIndex, 6);
+    EXPECT_EQ(activeOf(s, "model"), std::vector<int>{6});
+    s.play({{{"click", "previous"}}, {{"click", "previous"}}, frames(1)});
+    EXPECT_EQ(DataGame::TruckIndex, 4);
+}
+
+TEST(SelectionCar, AFractionalLastIndexNeverHidesNext) {
+    GameSession s("garage");
+    s.play({{{"set", "selector"}, {"component", "SelectionCar"}, {"field", "QuantidadeVeiculos"},
+             {"value", 19.5}},
+            setIndex(19), frames(1)});
+    EXPECT_TRUE(s.active("next"));
+}
+
+TEST(SelectionCar, AnyStartButtonBringsTheSelectedTruckToLife) {
+    GameSession s("garage");
+    s.play({setIndex(3), frames(1)});
+    ASSERT_FALSE(s.active("drivable"));
+    s.play({{{"call", "selector"}, {"component", "SelectionCar"}, {"operation", "Começar17"}},
+            frames(1)});
+    EXPECT_TRUE(s.active("drivable"));
+    EXPECT_EQ(activeOf(s, "truck"), std::vector<int>{3});
+    EXPECT_EQ(DataGame::TruckIndex, 3);
+}
+
+TEST(SelectionCar, AnIndexPastTheArraysIsLoggedAndTheFrameGoesOn) {
+    GameSession s("garage");
+    json d = s.play({{{"set", "selector"}, {"component", "SelectionCar"},
+                      {"field", "QuantidadeVeiculos"}, {"value", 25}},
+                     setIndex(20), frames(1)});
+    ASSERT_FALSE(d["errors"].empty());
+    std::string e = d["errors"][0];
+    EXPECT_NE(e.find("SelectionCar on 'Selector' (id selector), frame tick: index 20 is outside "
+                     "Veiculos of length 20"),
+              std::string::npos)
+        << e;
+    // The other screens still ran: the wallet shows the money.
+    EXPECT_EQ(d["objects"]["wallet"]["components"]["Text"]["text"], "$0");
+}
+
+TEST(SelectionCar, EmptyArraysStillDriveTheButtons) {
+    GameSession s("garage");
+    json empty = json::array();
+    s.play({{{"set", "selector"}, {"component", "SelectionCar"}, {"field", "Veiculos"}, {"value", empty}},
+            {{"set", "selector"}, {"component", "SelectionCar"}, {"field", "VeiculosProgramados"},
+             {"value", empty}},
+            setIndex(19), frames(1)});
+    EXPECT_FALSE(s.active("next"));
+    EXPECT_TRUE(s.active("previous"));
+}
+
+}  // namespace
+}  // namespace rodovia
