@@ -1,8 +1,13 @@
 #include "app/game_setup.h"
 
+#include "engine/ads/ads_module.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/engine_types.h"
 #include "engine/core/world.h"
+#include "engine/net/net_module.h"
+#include "engine/physics/physics_module.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/render_module.h"
 #include "game/register_game_types.h"
 
 namespace rodovia {
@@ -11,6 +16,11 @@ const TypeRegistry& gameRegistry() {
     static const TypeRegistry registry = [] {
         TypeRegistry r;
         registerEngineTypes(r);
+        registerRenderTypes(r);
+        registerPhysicsComponents(r);
+        registerAudioComponents(r);
+        registerNetComponents(r);
+        registerAdsComponents(r);
         registerGameTypes(r);
         return r;
     }();
@@ -36,6 +46,10 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     if (options.locale) wo.culture = Culture::named(*options.locale);
     auto world = std::make_unique<World>(gameRegistry(), std::move(prefs), std::move(wo));
     world->log().setEcho(options.echoLog);
+    installPhysics(*world);
+    installAudio(*world);
+    installNet(*world);
+    installAds(*world);
     // What the store said while opening belongs in the game's log too.
     for (const auto& line : bootLog.lines()) {
         Log& log = world->log();

@@ -1,18 +1,18 @@
 #include "game/register_game_types.h"
 
-#include "engine/meta/type_registry.h"
-#include "game/garage/BarBloqueio.h"
-#include "game/garage/SelectionCar.h"
-#include "game/road/Dinheiro.h"
-#include "game/state/DataGame.h"
-
 namespace rodovia {
 
 void registerGameTypes(TypeRegistry& registry) {
-    registry.add<DataGame>("DataGame");
-    registry.add<SelectionCar>("SelectionCar");
-    registry.add<BarBloqueio>("BarBloqueio");
-    registry.add<Dinheiro>("Dinheiro");
+    registerStateTypes(registry);
+    registerGarageTypes(registry);
+    registerShopTypes(registry);
+    registerRoadTypes(registry);
+    registerNavigationTypes(registry);
+    registerWorldTypes(registry);
+    registerCameraTypes(registry);
+    registerEffectsTypes(registry);
+    registerFlowTypes(registry);
+    registerAdsTypes(registry);
 }
 
 }  // namespace rodovia

@@ -199,7 +199,7 @@ void BM_RouteSearchUnreachable(benchmark::State& state) {
         benchmark::DoNotOptimize(search.FindRoute(s, t));
     }
 }
-BENCHMARK(BM_RouteSearchUnreachable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteSearchUnreachable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_RouteSearchUnreachableLiteral(benchmark::State& state) {
     const RoadGraph& g = roadGraph(static_cast<int>(state.range(0)));
@@ -212,7 +212,7 @@ void BM_RouteSearchUnreachableLiteral(benchmark::State& state) {
                                                gps.pontos[static_cast<size_t>(t)].get()));
     }
 }
-BENCHMARK(BM_RouteSearchUnreachableLiteral)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteSearchUnreachableLiteral)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The anchor: the library's A* with the same step costs, and weight plus estimate as its
 // heuristic (which gives the same priorities; it may reopen nodes and breaks ties its own way).

@@ -46,8 +46,13 @@ World::~World() {
     shutdown();
     // Tasks hold coroutine frames that may refer to components: end them first.
     tasks_.clear();
+    for (auto& o : objects_) {
+        for (auto* s : systems_) s->onObjectDestroyed(*this, *o);
+    }
     components_.clear();
     objects_.clear();
+    systems_.clear();
+    ownedSystems_.clear();
 }
 
 void World::shutdown() {

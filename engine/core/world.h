@@ -107,6 +107,22 @@ public:
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
     void removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
+    // A backend the World owns and ends with itself (after the scene is gone).
+    template <class T>
+    T& ownSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        addSystem(ref);
+        ownedSystems_.push_back(std::move(system));
+        return ref;
+    }
+    // The first system of type T, or nullptr.
+    template <class T>
+    [[nodiscard]] T* system() const {
+        for (auto* s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        }
+        return nullptr;
+    }
 
     // Runs `body` as hook `hook` of `component`, logging any failure with both names.
     template <class F>
@@ -137,6 +153,7 @@ private:
     Random random_;
     MainThreadQueue mainQueue_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;  // destroyed after the objects
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // in order of arrival; nulls compacted at frame end

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,8 @@ struct DamageCase {
     Damage damage;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class PrefsDamagedFileTest : public PrefsFileTest,
                              public testing::WithParamInterface<DamageCase> {};
 
@@ -393,10 +396,13 @@ TEST_F(PrefsFileTest, RowsOfAnotherTypeAreSkippedAndLogged) {
 // --- default location -----------------------------------------------------------------------
 
 struct PathCase {
+    const char* name;
     const char* xdg;  // nullptr: unset
     const char* home;
     const char* expected;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDefaultPathTest : public testing::TestWithParam<PathCase> {
   protected:
@@ -436,13 +442,16 @@ TEST_P(PrefsDefaultPathTest, FollowsTheDataFolderConvention) {
     EXPECT_EQ(PreferenceStore::defaultPath(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Env, PrefsDefaultPathTest,
-    testing::Values(PathCase{"/x/data", "/home/ana", "/x/data/rodovia/prefs.db"},
-                    PathCase{nullptr, "/home/ana", "/home/ana/.local/share/rodovia/prefs.db"},
-                    PathCase{"", "/home/ana", "/home/ana/.local/share/rodovia/prefs.db"},
-                    PathCase{"relative/dir", "/home/ana",
-                             "/home/ana/.local/share/rodovia/prefs.db"}));
+INSTANTIATE_TEST_SUITE_P(Env, PrefsDefaultPathTest,
+                         testing::Values(PathCase{"XdgSet", "/x/data", "/home/ana",
+                                                  "/x/data/rodovia/prefs.db"},
+                                         PathCase{"XdgUnset", nullptr, "/home/ana",
+                                                  "/home/ana/.local/share/rodovia/prefs.db"},
+                                         PathCase{"XdgEmpty", "", "/home/ana",
+                                                  "/home/ana/.local/share/rodovia/prefs.db"},
+                                         PathCase{"XdgRelative", "relative/dir", "/home/ana",
+                                                  "/home/ana/.local/share/rodovia/prefs.db"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rodovia

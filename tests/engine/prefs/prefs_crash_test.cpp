@@ -117,7 +117,7 @@ TEST(PrefsCrashTest, SigkillAtRandomMomentsNeverLosesAConfirmedFlush) {
     std::uniform_int_distribution<int> fromStartUs(0, 40000);
     std::uniform_int_distribution<int> afterFlushUs(0, 15000);
 
-    constexpr int kRounds = 24;
+    constexpr int kRounds = 40;
     int confirmed = -1;
     int roundsWithFlushes = 0;
     for (int round = 0; round < kRounds; ++round) {

@@ -1,0 +1,13 @@
+#pragma once
+// Joins the audio module to the scene system: its component types and its World system.
+
+namespace rodovia {
+
+class TypeRegistry;
+class World;
+
+void registerAudioComponents(TypeRegistry& registry);
+// Gives the World its audio system (headless where there is no device).
+void installAudio(World& world);
+
+}  // namespace rodovia

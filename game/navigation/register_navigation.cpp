@@ -1,0 +1,10 @@
+#include "engine/meta/type_registry.h"
+#include "game/register_game_types.h"
+
+namespace rodovia {
+
+void registerNavigationTypes(TypeRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace rodovia
