@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/child_process.h"
+
+namespace rodovia {
+namespace {
+
+using nlohmann::json;
+using testing::freshDir;
+using testing::readFile;
+using testing::runGame;
+
+void writeJson(const std::filesystem::path& p, const json& j) { std::ofstream(p) << j.dump(); }
+
+TEST(EndToEnd, ATruckBoughtInOneRunIsOwnedInTheNext) {
+    auto dir = freshDir("e2e");
+    std::string prefs = (dir / "save.db").string();
+    // A new player takes money twice (20000), steps to truck 1 (15000), buys it, quits.
+    writeJson(dir / "buy.json", json::array({
+        {{"frames", 1}}, {{"press", "e"}}, {{"press", "e"}}, {{"frames", 1}},
+        {{"press", "e"}}, {{"frames", 1}},  // "e" twice in one frame counts once
+        {{"click", "next"}}, {{"frames", 1}}, {{"click", "buy1"}}, {{"frames", 2}}}));
+    ASSERT_EQ(runGame({"--headless", "--scene", "garage", "--script", (dir / "buy.json").string(),
+                       "--prefs", prefs, "--locale", "en_US"},
+                      (dir / "run1.log").string()),
+              0)
+        << readFile((dir / "run1.log").string());
+
+    writeJson(dir / "look.json", json::array({{{"frames", 2}}, {{"click", "next"}}, {{"frames", 1}}}));
+    std::string dump = (dir / "after.json").string();
+    ASSERT_EQ(runGame({"--headless", "--scene", "garage", "--script", (dir / "look.json").string(),
+                       "--prefs", prefs, "--dump", dump, "--locale", "en_US"},
+                      (dir / "run2.log").string()),
+              0)
+        << readFile((dir / "run2.log").string());
+    json d = json::parse(readFile(dump));
+    EXPECT_EQ(d["prefs"]["Truck1"], 1.0);
+    EXPECT_EQ(d["prefs"]["Dinheiro"], 5000.0);
+    EXPECT_EQ(d["statics"]["DataGame"]["TrucksFloat"][1], 1.0);
+    EXPECT_EQ(d["statics"]["DataGame"]["Dinheiro"], 5000.0);
+    EXPECT_EQ(d["objects"]["wallet"]["components"]["Text"]["text"], "$5,000");
+    // Truck 1 now offers its start button and no lock.
+    EXPECT_EQ(d["objects"]["start1"]["active"], true);
+    EXPECT_EQ(d["objects"]["lock"]["active"], false);
+    EXPECT_TRUE(d["errors"].empty()) << d["errors"].dump();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
+    auto dir = freshDir("bad");
+    writeJson(dir / "bad.json", json::array({{{"fly", 3}}}));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"--headless", "--script", (dir / "bad.json").string()}, 2, "step 1: unknown step"},
+        {{"--headless", "--script", (dir / "none.json").string()}, 2, "none.json: cannot be read"},
+        {{"--headless", "--scene", "nowhere", "--prefs", ":memory:"}, 1, "nowhere.json: cannot be read"},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"--frames", "x"}, 2, "--frames needs a whole number"},
+    };
+    for (const auto& c : cases) {
+        std::string log = (dir / "out.log").string();
+        EXPECT_EQ(runGame(c.args, log), c.code) << c.args[0];
+        EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
+    }
+    std::string log = (dir / "help.log").string();
+    EXPECT_EQ(runGame({"--help"}, log), 0);
+    for (const char* option : {"--headless", "--scene", "--script", "--dump", "--prefs", "--locale"}) {
+        EXPECT_NE(readFile(log).find(option), std::string::npos) << option;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rodovia
