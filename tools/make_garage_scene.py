@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/garage.json: the store, the wallet, twenty display models, twenty
-drivable trucks, a start and a buy button per truck, browse buttons, the price label and the
-lock overlay. Run it again after changing the layout or the prices; its output is committed."""
+drivable trucks, a start and a buy button per truck, browse buttons, the price label, the
+lock overlay and the buttons to the workshop and the road. Run it again after changing the
+layout or the prices; its output is committed."""
 import json
 import pathlib
 
@@ -46,6 +47,16 @@ def main():
         button("previous", "Anterior", "garageUI",
                [{"target": "selector", "component": "SelectionCar", "operation": "Anterior"}],
                position=(-520, 0, 0)),
+        # The ways out of the garage; the other scenes bring their own way back.
+        {"id": "levelLoader", "name": "LevelLoader", "components": [{"type": "LevelLoader"}]},
+        button("toWorkshop", "Oficina", "garageUI",
+               [{"target": "levelLoader", "component": "LevelLoader", "operation": "LoadLevel",
+                 "argument": "workshop"}],
+               position=(520, 320, 0)),
+        button("toRoad", "Estrada", "garageUI",
+               [{"target": "levelLoader", "component": "LevelLoader", "operation": "LoadLevel",
+                 "argument": "road"}],
+               position=(520, 240, 0)),
         {"id": "showroom", "name": "Vitrine"},
         {"id": "drivable", "name": "CarrosProgramados", "active": False},
     ]

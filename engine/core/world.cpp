@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/prefs/preference_store.h"
+#include "engine/scene/scene_load_job.h"
 #include "engine/scene/scene_loader.h"
 
 namespace rodovia {
@@ -44,6 +45,7 @@ World::World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> pref
 
 World::~World() {
     shutdown();
+    backgroundLoads_.clear();  // waits for their workers
     // Tasks hold coroutine frames that may refer to components: end them first.
     tasks_.clear();
     for (auto& o : objects_) {
@@ -78,6 +80,7 @@ void World::frame(float unscaledDeltaTime) {
     runTimers();
     forEachTicking("late tick", [](Component& c) { c.onLateTick(); });
     for (auto* s : systems_) s->onRender(*this);
+    gui_.beginPass();
     forEachTicking("GUI pass", [](Component& c) { c.onGui(); });
 
     removeDestroyed();
@@ -86,6 +89,7 @@ void World::frame(float unscaledDeltaTime) {
         pendingScene_.reset();
         loadSceneNow(name);
     }
+    finishBackgroundLoads();
     prefs_->flushIfDue(time_.unscaledTime);
 }
 
@@ -401,6 +405,42 @@ std::optional<std::string> World::loadSceneNow(std::string_view nameOrPath) {
 }
 
 void World::requestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+
+std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(std::string nameOrPath) {
+    auto path = resolveScene(nameOrPath);
+    if (!path) {
+        log_.error(fmt::format("scene '{}': not a valid scene name", nameOrPath));
+        auto handle = std::make_shared<SceneLoadHandle>(std::move(nameOrPath));
+        handle->finish(true);
+        return handle;
+    }
+    std::unique_ptr<SceneLoadJob> job =
+        sceneLoadFactory_ ? sceneLoadFactory_(nameOrPath, *path)
+                          : std::make_unique<FileSceneLoadJob>(nameOrPath, *path, registry_);
+    auto handle = job->handle();
+    backgroundLoads_.push_back(std::move(job));
+    return handle;
+}
+
+void World::finishBackgroundLoads() {
+    // Loads that end in the same frame switch in the order they were started.
+    for (size_t i = 0; i < backgroundLoads_.size();) {
+        auto result = backgroundLoads_[i]->poll();
+        if (!result) {
+            ++i;
+            continue;
+        }
+        auto job = std::move(backgroundLoads_[i]);
+        backgroundLoads_.erase(backgroundLoads_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (*result) {
+            replaceScene(std::move(**result));
+            job->handle()->finish(false);
+        } else {
+            log_.error(result->error());
+            job->handle()->finish(true);
+        }
+    }
+}
 
 void World::replaceScene(LoadedScene scene) {
     prefs_->flush();

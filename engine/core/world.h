@@ -8,9 +8,9 @@
 //  3. fixed steps of 0.02 s from the accumulated scaled time: physics ticks, the physics step,
 //     trigger enter and exit;
 //  4. frame ticks;  5. delayed calls and tasks whose wait is over;  6. late ticks;
-//  7. rendering, then the GUI pass;
-//  8. objects destroyed this frame are removed; a requested scene load replaces the scene;
-//     preferences are flushed when due.
+//  7. rendering, then the GUI pass (gui() keeps what it drew);
+//  8. objects destroyed this frame are removed; a requested scene load replaces the scene,
+//     then a background load that has become ready does; preferences are flushed when due.
 // A hook that throws is logged with its object, component and hook; the frame goes on.
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -30,12 +30,15 @@
 #include "engine/core/world_system.h"
 #include "engine/input/input.h"
 #include "engine/text/culture.h"
+#include "engine/ui/gui.h"
 
 namespace rodovia {
 
 class PreferenceStore;
 class TypeRegistry;
 struct LoadedScene;
+class SceneLoadHandle;
+class SceneLoadJob;
 
 struct WorldOptions {
     std::string assetsDir;  // holds scenes/ and config/
@@ -67,6 +70,15 @@ public:
     [[nodiscard]] std::optional<std::string> resolveScene(std::string_view nameOrPath) const;
     // Puts a loaded scene in place of the current one (keeping the survivors).
     void replaceScene(LoadedScene scene);
+    // Reads, checks and builds the scene on a worker thread; at the end of the first frame in
+    // which it is ready it replaces the current scene. A scene that cannot be loaded is logged
+    // with its name, the handle reports done and failed, and the current scene stays.
+    std::shared_ptr<SceneLoadHandle> loadSceneInBackground(std::string nameOrPath);
+    // How background loads are made (tests pace them by hand); empty: from the scene files.
+    using SceneLoadFactory = std::function<std::unique_ptr<SceneLoadJob>(
+        const std::string& name, const std::string& path)>;
+    void setSceneLoadFactory(SceneLoadFactory factory) { sceneLoadFactory_ = std::move(factory); }
+    [[nodiscard]] size_t backgroundLoadCount() const { return backgroundLoads_.size(); }
 
     // --- objects ---
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -102,6 +114,9 @@ public:
     [[nodiscard]] Log& log() { return log_; }
     [[nodiscard]] const Culture& culture() const { return options_.culture; }
     [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] Gui& gui() { return gui_; }
+    // The screen in pixels; the window (or a test) sets it.
+    [[nodiscard]] Screen& screen() { return screen_; }
     [[nodiscard]] MainThreadQueue& mainQueue() { return mainQueue_; }
     [[nodiscard]] const TypeRegistry& registry() const { return registry_; }
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
@@ -141,6 +156,7 @@ private:
     template <class Hook>
     void forEachTicking(const char* name, Hook hook);
     void removeDestroyed();
+    void finishBackgroundLoads();
     void markDestroyed(SceneObject& object);
     void reportFailure(Component& component, const char* hook, const char* what);
 
@@ -152,6 +168,8 @@ private:
     Input input_;
     Random random_;
     MainThreadQueue mainQueue_;
+    Gui gui_;
+    Screen screen_;
     std::vector<WorldSystem*> systems_;
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;  // destroyed after the objects
 
@@ -159,6 +177,8 @@ private:
     std::vector<Component*> components_;  // in order of arrival; nulls compacted at frame end
     bool pendingDestroy_ = false;
     std::optional<std::string> pendingScene_;
+    std::vector<std::unique_ptr<SceneLoadJob>> backgroundLoads_;
+    SceneLoadFactory sceneLoadFactory_;
     std::string sceneName_;
     double fixedAccumulator_ = 0;
     std::vector<Delayed> delayed_;

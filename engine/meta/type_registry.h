@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -81,6 +83,22 @@ public:
             [member, name](Component* self) {
                 detail::applyLabel(static_cast<T*>(self)->*member, name);
             }});
+    }
+
+    // A field whose value is also checked wherever it is read (scene load, runner): `check`
+    // takes the value and returns an empty string, or what is wrong with it.
+    template <class V, class Check>
+        requires std::is_invocable_r_v<std::string, Check, const V&>
+    void field(const char* name, V T::*member, Check check) {
+        field(name, member);
+        auto& f = info_.fields.back();
+        f.read = [member, name, check](Component* self, const json& j, const RefResolver& r) {
+            V tmp{};
+            std::string err = Codec<V>::read(j, tmp, r, name);
+            if (err.empty()) err = check(std::as_const(tmp));
+            if (err.empty()) static_cast<T*>(self)->*member = std::move(tmp);
+            return err;
+        };
     }
 
     // Class-wide fields: one value for the whole run, whatever the instances.
@@ -154,6 +172,16 @@ public:
 private:
     TypeInfo& info_;
 };
+
+// A check for validated fields: the value must lie in lo..hi (both included).
+template <class N>
+auto inRange(N lo, N hi) {
+    return [lo, hi](const N& v) -> std::string {
+        if (v >= lo && v <= hi) return {};
+        return "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+               std::to_string(v);
+    };
+}
 
 #define FIELD(builder, member) \
     (builder).field(#member, &std::remove_cvref_t<decltype(builder)>::Type::member)

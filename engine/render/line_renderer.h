@@ -9,6 +9,7 @@
 #include "engine/math/vector3.h"
 #include "engine/meta/type_registry.h"
 #include "engine/render/material.h"
+#include "engine/render/material_codec.h"
 
 namespace rodovia {
 
@@ -55,6 +56,7 @@ public:
         FIELD(t, alignment);
         FIELD(t, shadowCastingMode);
         FIELD(t, receiveShadows);
+        FIELD(t, material);
     }
 };
 

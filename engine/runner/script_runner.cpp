@@ -30,6 +30,7 @@ struct StepShape {
 const std::vector<StepShape> kShapes = {
     {"frames", {"dt"}},
     {"press", {}},
+    {"hold", {"held"}},
     {"click", {}},
     {"call", {"component", "operation", "argument"}},
     {"set", {"component", "field", "value"}},
@@ -80,7 +81,7 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
         std::string where = fmt::format("step {}", i + 1);
         if (!step.is_object()) return where + ": expected an object";
         const StepShape* shape = shapeOf(step);
-        if (!shape) return where + ": unknown step (expected one of frames, press, click, call, set, setStatic, move, activate, pointer, axis, timeScale, load, dump)";
+        if (!shape) return where + ": unknown step (expected one of frames, press, hold, click, call, set, setStatic, move, activate, pointer, axis, timeScale, load, dump)";
         for (const auto& [key, _] : step.items()) {
             bool known = key == shape->kind;
             for (const char* k : shape->keys) known = known || key == k;
@@ -90,7 +91,7 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
         const json& v = step[kind];
         if (kind == "frames" && (!v.is_number_integer() || v.get<long long>() < 0)) return where + ": frames must be a whole number >= 0";
         if (kind == "frames" && step.contains("dt") && (!step["dt"].is_number() || step["dt"].get<double>() < 0)) return where + ": dt must be a number >= 0";
-        if ((kind == "press" || kind == "click" || kind == "load" || kind == "move" || kind == "activate" || kind == "axis" || kind == "call" || kind == "set" || kind == "setStatic") && !v.is_string()) {
+        if ((kind == "press" || kind == "hold" || kind == "click" || kind == "load" || kind == "move" || kind == "activate" || kind == "axis" || kind == "call" || kind == "set" || kind == "setStatic") && !v.is_string()) {
             return fmt::format("{}: '{}' must be a string", where, kind);
         }
         if ((kind == "call" && (!step.contains("component") || !step.contains("operation"))) ||
@@ -99,6 +100,7 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
             return fmt::format("{} ({}): missing keys", where, kind);
         }
         if (kind == "axis" && (!step.contains("value") || !step["value"].is_number())) return where + ": axis needs a numeric value";
+        if (kind == "hold" && step.contains("held") && !step["held"].is_boolean()) return where + ": held must be true or false";
         if (kind == "timeScale" && !v.is_number()) return where + ": timeScale must be a number";
         if (kind == "dump" && !v.is_string() && !v.is_boolean()) return where + ": dump is a path or true";
     }
@@ -134,6 +136,12 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     if (kind == "press") {
         world_.input().pressKey(step["press"].get<std::string>());
         say("pressed key " + step["press"].get<std::string>());
+        return std::nullopt;
+    }
+    if (kind == "hold") {
+        bool held = step.value("held", true);
+        world_.input().setKeyHeld(step["hold"].get<std::string>(), held);
+        say((held ? "holding key " : "released key ") + step["hold"].get<std::string>());
         return std::nullopt;
     }
     if (kind == "axis") {

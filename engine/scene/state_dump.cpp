@@ -65,6 +65,8 @@ json dumpState(World& world) {
         objects[key] = objectState(*o);
     }
     out["objects"] = std::move(objects);
+    out["screen"] = {world.screen().width, world.screen().height};
+    out["gui"] = guiToJson(world.gui());
 
     json errors = json::array();
     for (const auto& line : world.log().lines()) {

@@ -1,6 +1,10 @@
 #include "engine/meta/type_registry.h"
+#include "game/flow/FPSDisplay.h"
+#include "game/flow/LOAD.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Menu.h"
+#include "game/flow/OpenBrowser.h"
+#include "game/flow/URL_texture.h"
 #include "game/register_game_types.h"
 
 namespace rodovia {
@@ -8,6 +12,10 @@ namespace rodovia {
 void registerFlowTypes(TypeRegistry& registry) {
     registry.add<Menu>("Menu");
     registry.add<LevelLoader>("LevelLoader");
+    registry.add<LOAD>("LOAD");
+    registry.add<FPSDisplay>("FPSDisplay");
+    registry.add<OpenBrowser>("OpenBrowser");
+    registry.add<URL_texture>("URL_texture");
 }
 
 }  // namespace rodovia

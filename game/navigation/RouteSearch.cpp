@@ -57,6 +57,8 @@ std::optional<GraphError> RouteSearch::Build(std::span<const Point> points) {
     searchStamp_ = 0;
     touched_.clear();
     touched_.reserve(points.size());
+    closed_.clear();
+    closed_.reserve(points.size());
     searched_ = false;
     return std::nullopt;
 }
@@ -91,6 +93,7 @@ void RouteSearch::resetLastSearch() {
         }
     }
     touched_.clear();
+    closed_.clear();
     open_.clear();
     if (searchStamp_ >= UINT32_MAX - 2) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
@@ -102,7 +105,10 @@ void RouteSearch::resetLastSearch() {
 std::optional<std::vector<int>> RouteSearch::FindRoute(int inicio, int destino) {
     resetLastSearch();
     // A stray start has no neighbours and is never the destination.
-    if (!contains(inicio)) return std::nullopt;
+    if (!contains(inicio)) {
+        closed_.push_back(Ponto::kNone);
+        return std::nullopt;
+    }
 
     const uint32_t openMark = searchStamp_;
     const uint32_t closedMark = searchStamp_ + 1;
@@ -121,6 +127,7 @@ std::optional<std::vector<int>> RouteSearch::FindRoute(int inicio, int destino) 
         if (atual == destino) return RetornarCaminho(destino);
         open_.pop();
         stamp_[static_cast<size_t>(atual)] = closedMark;
+        closed_.push_back(atual);
 
         const int gAtual = pontos_[static_cast<size_t>(atual)].gCost;
         const Vector3 from = positions_[static_cast<size_t>(atual)];
@@ -164,6 +171,14 @@ std::vector<int> RouteSearch::RetornarCaminho(int destino) const {
         n = pontos_[static_cast<size_t>(n)].origem;
     }
     return path;
+}
+
+std::vector<int> RouteSearch::openList() const {
+    std::vector<int> open;
+    for (int n : touched_) {
+        if (stamp_[static_cast<size_t>(n)] == searchStamp_) open.push_back(n);
+    }
+    return open;
 }
 
 RouteCheck RouteSearch::CheckRoute(std::span<const int> rota, int ultimoPonto, Vector3 origin,

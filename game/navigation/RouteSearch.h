@@ -76,6 +76,12 @@ class RouteSearch {
     [[nodiscard]] RouteCheck CheckRoute(std::span<const int> rota, int ultimoPonto, Vector3 origin,
                                         Vector3 icon) const;
 
+    // The open and closed lists as the last search left them, in the order a plain list would
+    // hold them: open nodes in order of entry, closed nodes in order of expansion (a stray start
+    // is closed as Ponto::kNone).
+    [[nodiscard]] std::vector<int> openList() const;
+    [[nodiscard]] const std::vector<int>& closedList() const { return closed_; }
+
   private:
     void resetLastSearch();
 
@@ -89,6 +95,7 @@ class RouteSearch {
     std::vector<uint32_t> stamp_;  // == stamp of the search: open; == stamp + 1: closed
     uint32_t searchStamp_ = 0;
     std::vector<int> touched_;  // nodes that entered the open set in the last search
+    std::vector<int> closed_;   // nodes expanded by the last search, in order
     bool searched_ = false;     // before the first search nodes hold their initial values
 };
 

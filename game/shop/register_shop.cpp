@@ -1,10 +1,15 @@
 #include "engine/meta/type_registry.h"
 #include "game/register_game_types.h"
+#include "game/shop/LimitesLoja.h"
+#include "game/shop/Oficina.h"
+#include "game/shop/SelecaoRodas.h"
 
 namespace rodovia {
 
 void registerShopTypes(TypeRegistry& registry) {
-    (void)registry;
+    registry.add<SeleçaoRodas>("SeleçaoRodas");
+    registry.add<Oficina>("Oficina");
+    registry.add<LimitesLoja>("LimitesLoja");
 }
 
 }  // namespace rodovia

@@ -1,10 +1,19 @@
 #include "engine/meta/type_registry.h"
 #include "game/register_game_types.h"
+#include "game/world/OffCanvas.h"
+#include "game/world/Otimizacao.h"
+#include "game/world/TP_Script.h"
+#include "game/world/Teleporting.h"
+#include "game/world/Trigger.h"
 
 namespace rodovia {
 
 void registerWorldTypes(TypeRegistry& registry) {
-    (void)registry;
+    registry.add<Teleporting>("Teleporting");
+    registry.add<TP_Script>("TP_Script");
+    registry.add<Trigger>("Trigger");
+    registry.add<OffCanvas>("OffCanvas");
+    registry.add<Otimizacao>("Otimizacao");
 }
 
 }  // namespace rodovia

@@ -1,5 +1,6 @@
 // The search against its literal form on thousands of random graphs: the same routes, the same
-// node state after every search, the same nearest nodes and route checks.
+// node state and open and closed lists after every search, the same nearest nodes and route
+// checks.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -151,6 +152,11 @@ TEST_P(RouteSearchAgainstLiteral, RandomGraphs) {
                 ASSERT_EQ(*route, want) << where;
             }
             expectSameNodes(fast, slow, where);
+            std::vector<int> open, closed;
+            for (auto* p : slow.listaAberta) open.push_back(indexOf(p));
+            for (auto* p : slow.listaFechada) closed.push_back(indexOf(p));
+            ASSERT_EQ(fast.openList(), open) << where;
+            ASSERT_EQ(fast.closedList(), closed) << where;
 
             if (route && route->size() >= 2) {
                 for (int check = 0; check < 4; ++check) {

@@ -1,0 +1,96 @@
+#pragma once
+// A drivable vehicle ("VehicleController" in scenes) on its object's dynamic RigidBody: four
+// wheels on raycast suspension (front left, front right, rear left, rear right), an engine on
+// the rear wheels (or all four), brakes, a handbrake on the rear wheels and steering on the
+// front wheels, plus air drag and rolling resistance (the suspension model has neither).
+//
+// Driving, from held keys (Input::keyHeld; touch buttons and controllers hold the same names):
+//   throttleKey  forward; while rolling backwards faster than 0.5 m/s it brakes instead;
+//   brakeKey     brakes while rolling forwards faster than 0.5 m/s, otherwise reverses;
+//   leftKey / rightKey  steer, easing toward full lock at steerSpeed degrees per second and
+//                back to straight when released;
+//   handbrakeKey locks the rear wheels.
+//
+// Geometry (metres, in the object's frame: x right, y up, z forward) and tuning are read when
+// the vehicle is made, at its first physics tick after the body exists (and again if the body
+// is rebuilt). Forces are newtons for the whole vehicle, split over the wheels that carry them.
+// Drag pulls against the velocity with dragCoefficient x speed^2; rolling resistance with
+// rollingResistance x weight (fading out below 0.5 m/s so that a parked vehicle rests).
+//
+// Needs a Dynamic RigidBody on the same object; without one it does nothing and says so once.
+#include <memory>
+#include <string>
+
+#include "engine/core/array.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/meta/type_registry.h"
+
+namespace rodovia {
+
+class RigidBody;
+
+class VehicleController : public Component {
+  public:
+    // Geometry.
+    float wheelRadius = 0.5f;
+    float halfTrack = 0.9f;     // |x| of the wheels
+    float frontAxle = 1.6f;     // z of the front wheels
+    float rearAxle = -1.6f;     // z of the rear wheels
+    float mountHeight = -0.2f;  // y where the suspension is fixed to the body
+    float suspensionRestLength = 0.5f;
+
+    // Suspension and grip (per wheel; stiffness and damping per unit of the vehicle's mass).
+    float suspensionStiffness = 30;
+    float dampingCompression = 4.4f;
+    float dampingRelaxation = 2.3f;
+    float frictionSlip = 2;
+    float rollInfluence = 0.1f;
+    float maxSuspensionForce = 100000;
+
+    // Driving.
+    float engineForce = 6000;
+    float reverseForce = 3000;
+    float brakeForce = 9000;
+    float handbrakeForce = 9000;
+    bool allWheelDrive = false;
+    float maxSteerAngle = 30;  // degrees
+    float steerSpeed = 90;     // degrees per second
+    float dragCoefficient = 0.8f;
+    float rollingResistance = 0.015f;
+
+    // Keys.
+    std::string throttleKey = "w";
+    std::string brakeKey = "s";
+    std::string leftKey = "a";
+    std::string rightKey = "d";
+    std::string handbrakeKey = "space";
+
+    // Optional wheel objects placed on the wheels each physics tick (none, or four in the
+    // order above).
+    Array<Ref<SceneObject>> wheelObjects;
+
+    VehicleController();
+    ~VehicleController() override;
+
+    void onPhysicsTick() override;
+
+    // Speed along the vehicle's forward axis, metres per second (negative when reversing).
+    [[nodiscard]] float forwardSpeed() const { return forwardSpeed_; }
+    // Current steering angle of the front wheels, degrees (positive: right).
+    [[nodiscard]] float steerAngle() const { return steer_; }
+    // Wheels touching the ground after the last tick.
+    [[nodiscard]] int wheelsOnGround() const;
+
+    static void reflect(TypeBuilder<VehicleController>& t);
+
+    struct Rig;  // the suspension model, in vehicle_controller.cpp
+
+  private:
+    std::unique_ptr<Rig> rig_;
+    float forwardSpeed_ = 0;
+    float steer_ = 0;
+    bool reported_ = false;
+};
+
+}  // namespace rodovia

@@ -1,0 +1,7 @@
+#include "game/cameras/zoomcamera.h"
+
+namespace rodovia {
+
+void zoomcamera::onTick() { camera->distance = zoom->value(); }
+
+}  // namespace rodovia

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/workshop.json: the store, the wallet, the truck on show with sixty wheel
+objects (fifteen sets of four), four sticker families of nine, the Px part and the spoiler; the
+wheel shop's buttons and its insufficient-money notice; the workshop's menu with one panel per
+family; a button back to the garage. Run it again after changing the layout or the prices; its
+output is committed."""
+import json
+import pathlib
+
+WHEEL_SETS = 15
+WHEEL_PRICES = [8000, 12000, 18000, 25000, 35000]  # only the first five sets are for sale
+WHEEL_PLACES = [("DianteiraEsquerda", (-1.1, 0.5, 2.4)), ("DianteiraDireita", (1.1, 0.5, 2.4)),
+                ("TraseiraEsquerda", (-1.1, 0.5, -2.2)), ("TraseiraDireita", (1.1, 0.5, -2.2))]
+
+# (id suffix, operation suffix, shown name, prices, place of the stickers on the truck)
+STICKER_FAMILIES = [
+    ("Stickers", "Adesivos", "Lateral", [1000, 1200, 1500, 1800, 2000, 2500, 3000, 3500, 4000],
+     (1.3, 1.6, 0)),
+    ("StickersP1", "AdesivosP1", "Porta", [1500, 1800, 2100, 2400, 2700, 3000, 3500, 4000, 4500],
+     (1.3, 1.8, 2.0)),
+    ("StickersP2", "AdesivosP2", "Capô", [2000, 2300, 2600, 3000, 3400, 3800, 4200, 4600, 5000],
+     (0, 1.9, 2.8)),
+    ("StickersP3", "AdesivosP3", "Traseira", [2500, 2800, 3200, 3600, 4000, 4500, 5000, 5500, 6000],
+     (0, 1.6, -3.0)),
+]
+# (id suffix, operation suffix, shown name, price, place on the truck)
+ADD_ONS = [("Px", "Px", "Px", 15000, (0, 2.9, 1.6)),
+           ("Spoiler", "Aerofolio", "Aerofólio", 20000, (0, 3.1, 1.2))]
+
+
+def button(oid, name, parent, bindings, active=True, position=(0, 0, 0)):
+    return {"id": oid, "name": name, "parent": parent, "active": active, "position": list(position),
+            "components": [{"type": "Button", "onClick": bindings}]}
+
+
+def call(target, component, operation, argument=None):
+    b = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def workshop(operation):
+    return call("workshop", "Oficina", operation)
+
+
+def sticker_id(suffix, k):
+    return f"sticker{k}" if suffix == "Stickers" else f"sticker{suffix[-2:]}_{k}"
+
+
+def main():
+    objects = [
+        {"id": "store", "name": "DataStore", "tag": "DATA", "components": [{"type": "DataGame"}]},
+        {"id": "canvas", "name": "Canvas"},
+        {"id": "wallet", "name": "Wallet", "parent": "canvas", "position": [-560, 320, 0],
+         "components": [{"type": "Text", "text": "", "fontSize": 28},
+                        {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
+        button("moreMoney", "MaisDinheiro", "canvas",
+               [call("wallet", "Dinheiro", "MaisDinheiro")], position=(-380, 320, 0)),
+        {"id": "menu", "name": "Menu", "components": [{"type": "Menu"}]},
+        button("backToGarage", "VoltarGaragem", "canvas",
+               [call("menu", "Menu", "ChangeScene", "garage")], position=(560, 320, 0)),
+        {"id": "truck", "name": "CaminhãoOficina", "rotation": [0, 150, 0]},
+        {"id": "wheels", "name": "Rodas", "parent": "truck"},
+    ]
+
+    # The truck on show: sixty wheels, the stickers, the Px part and the spoiler.
+    for m in range(WHEEL_SETS):
+        for j, (place, pos) in enumerate(WHEEL_PLACES):
+            objects.append({"id": f"wheel{4 * m + j}", "name": f"Roda{m} {place}",
+                            "parent": "wheels", "active": m == 0, "position": list(pos)})
+    for suffix, _, shown, _, pos in STICKER_FAMILIES:
+        for k in range(9):
+            objects.append({"id": sticker_id(suffix, k), "name": f"Adesivo {shown} {k + 1}",
+                            "parent": "truck", "active": False, "position": list(pos)})
+    for suffix, _, shown, _, pos in ADD_ONS:
+        objects.append({"id": f"{suffix[0].lower()}{suffix[1:]}0", "name": shown,
+                        "parent": "truck", "active": False, "position": list(pos)})
+
+    # The wheel shop: browse buttons get their listeners from the shop's start hook.
+    objects += [
+        {"id": "wheelShop", "name": "LojaRodas", "parent": "canvas", "position": [-420, -200, 0]},
+        {"id": "wheelBuyItem", "name": "ComprarItem", "parent": "wheelShop",
+         "position": [0, 60, 0], "components": [{"type": "Text", "text": "Rodas", "fontSize": 30}]},
+        button("wheelPrevious", "AnteriorRodas", "wheelShop", [], position=(-120, 0, 0)),
+        button("wheelNext", "ProximoRodas", "wheelShop", [], position=(120, 0, 0)),
+        button("wheelBuy", "ComprarRodas", "wheelShop", [call("wheelSelector", "SeleçaoRodas",
+                                                              "Comprar")], position=(-60, -60, 0)),
+        button("wheelEquip", "EquiparRodas", "wheelShop",
+               [call("wheelSelector", "SeleçaoRodas", "Equipar")], position=(60, -60, 0)),
+        # Shown by the shop when a set cannot be bought; its own button puts it away.
+        {"id": "noMoney", "name": "DinheiroInsuficiente", "parent": "canvas", "active": False,
+         "components": [{"type": "Text", "text": "Dinheiro insuficiente", "fontSize": 36},
+                        {"type": "ActiveSwitch"}]},
+        button("noMoneyClose", "FecharAviso", "noMoney",
+               [call("noMoney", "ActiveSwitch", "Hide")], position=(0, -60, 0)),
+    ]
+
+    # The workshop: a menu of families; entering one swaps the menu for that family's panel.
+    objects.append({"id": "workshopMenu", "name": "MenuOficina", "parent": "canvas",
+                    "position": [420, -200, 0], "components": [{"type": "ActiveSwitch"}]})
+    families = [(s, op, shown) for s, op, shown, _, _ in STICKER_FAMILIES + ADD_ONS]
+    for row, (suffix, op, shown) in enumerate(families):
+        panel = f"panel{suffix}"
+        objects.append(button(
+            f"enter{suffix}", f"Entrar{op}", "workshopMenu",
+            [workshop(f"Entrar{op}"), call(panel, "ActiveSwitch", "Show"),
+             call("workshopMenu", "ActiveSwitch", "Hide")], position=(0, 150 - 60 * row, 0)))
+    for suffix, op, shown in families:
+        panel = f"panel{suffix}"
+        objects.append({"id": panel, "name": f"Painel {shown}", "parent": "canvas",
+                        "active": False, "position": [420, -200, 0],
+                        "components": [{"type": "ActiveSwitch"}]})
+        objects += [
+            button(f"previous{suffix}", f"Anterior{op}", panel, [workshop(f"Anterior{op}")],
+                   position=(-120, 0, 0)),
+            button(f"next{suffix}", f"Proximo{op}", panel, [workshop(f"Proximo{op}")],
+                   position=(120, 0, 0)),
+            button(f"buy{suffix}", f"Comprar{op}", panel, [workshop(f"Comprar{op}")],
+                   position=(-60, -60, 0)),
+            button(f"use{suffix}", f"Usar{op}", panel, [workshop(f"Usar{op}")],
+                   position=(60, -60, 0)),
+            button(f"leave{suffix}", f"Sair{op}", panel,
+                   [workshop(f"Sair{op}"), call(panel, "ActiveSwitch", "Hide"),
+                    call("workshopMenu", "ActiveSwitch", "Show")], position=(0, -120, 0)),
+        ]
+
+    objects.append({"id": "wheelSelector", "name": "SeleçaoRodas", "components": [{
+        "type": "SeleçaoRodas",
+        "Rodas": [f"wheel{i}" for i in range(4 * WHEEL_SETS)],
+        "BotaoComprar": "wheelBuy", "BotaoEquipar": "wheelEquip",
+        "ValorRodas": WHEEL_PRICES,
+        "ComprarItem": "wheelBuyItem", "DinheiroInsuficiente": "noMoney",
+        "BotaoProximo": "wheelNext", "BotaoAnterior": "wheelPrevious"}]})
+    oficina = {"type": "Oficina"}
+    for suffix, op, _, prices, _ in STICKER_FAMILIES:
+        oficina["Valor" + op] = prices
+    oficina["ValorPx"] = ADD_ONS[0][3]
+    oficina["ValorAerofolio"] = ADD_ONS[1][3]
+    for suffix, op, _, _, _ in STICKER_FAMILIES:
+        oficina[op] = [sticker_id(suffix, k) for k in range(9)]
+    oficina["Px"] = ["px0"]
+    oficina["Aerofolio"] = ["spoiler0"]
+    oficina.update({
+        "BotaoProximoAdesivos": "nextStickers", "BotaoAnteriorAdesivos": "previousStickers",
+        "BotaoProximoPx": "nextPx", "BotaoAnteriorPx": "previousPx",
+        "BotaoProximoAerofolio": "nextSpoiler", "BotaoAnteriorAerofolio": "previousSpoiler",
+        "QuantidadeAdesivos": 8, "QuantidadePx": 0, "QuantidadeAerofolio": 0,
+        "BotaoComprarAdv": "buyStickers", "BotaoUsarAdv": "useStickers",
+        "BotaoComprarAdvP1": "buyStickersP1", "BotaoUsarAdvP1": "useStickersP1",
+        "BotaoComprarAdvP2": "buyStickersP2", "BotaoUsarAdvP2": "useStickersP2",
+        "BotaoComprarAdvP3": "buyStickersP3", "BotaoUsarAdvP3": "useStickersP3",
+        "BotaoComprarPx": "buyPx", "BotaoUsarPx": "usePx",
+        "BotaoComprarAero": "buySpoiler", "BotaoUsarAero": "useSpoiler"})
+    objects.append({"id": "workshop", "name": "Oficina", "components": [oficina]})
+    # Browse limits the two screens leave to the scene: the wheel sets and families P1..P3.
+    limits = {"type": "LimitesLoja", "BotaoProximoRodas": "wheelNext",
+              "BotaoAnteriorRodas": "wheelPrevious", "QuantidadeRodas": WHEEL_SETS - 1,
+              "Loja": "workshop", "QuantidadeAdesivosP": 8}
+    for n in (1, 2, 3):
+        limits[f"BotaoProximoP{n}"] = f"nextStickersP{n}"
+        limits[f"BotaoAnteriorP{n}"] = f"previousStickersP{n}"
+    objects.append({"id": "limits", "name": "LimitesLoja", "components": [limits]})
+
+    scene = {"name": "workshop", "objects": objects}
+    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "workshop.json"
+    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
