@@ -20,9 +20,10 @@ namespace {
 
 const char* kHelp = R"(usage: rodovia [options]
 
-  --headless           run without a window: load a scene, play a script, dump the state
+  --headless           run without a window, as fast as it goes: load a scene, play a
+                       script, dump the state (without it frames take their real time)
   --scene NAME|PATH    the scene to load (a name under assets/scenes, or a .json path);
-                       default: garage
+                       default: loading (the loading screen, then the garage)
   --script FILE        a JSON script of steps to play (see docs/runner.md)
   --dump FILE          write the state as JSON to FILE when the script ends
   --prefs PATH         the saved-game file (default: $XDG_DATA_HOME/rodovia/prefs.db,
@@ -37,7 +38,7 @@ const char* kHelp = R"(usage: rodovia [options]
 
 struct Options {
     bool headless = false;
-    std::string scene = "garage";
+    std::string scene = "loading";
     std::optional<std::string> script, dump;
     rodovia::GameOptions game;
     long frames = 120;
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     };
     rodovia::ScriptRunner runner(*world, report);
     if (o.dump) runner.setDumpPath(*o.dump);
+    runner.setPaced(!o.headless);
     auto failure = runner.run(script);
     world->shutdown();
     if (o.dump) {

@@ -57,6 +57,15 @@ def main():
                [{"target": "levelLoader", "component": "LevelLoader", "operation": "LoadLevel",
                  "argument": "road"}],
                position=(520, 240, 0)),
+        # Adverts: a banner and the full-screen formats are asked for at start; the buttons
+        # show them when they are ready.
+        {"id": "ads", "name": "AdManager", "components": [{"type": "AdManager"}]},
+        button("showInterstitial", "Anuncio", "garageUI",
+               [{"target": "ads", "component": "AdManager", "operation": "ShowInterstitial"}],
+               position=(-520, 240, 0)),
+        button("watchAd", "AssistirAnuncio", "garageUI",
+               [{"target": "ads", "component": "AdManager", "operation": "WatchAd"}],
+               position=(-520, 160, 0)),
         {"id": "showroom", "name": "Vitrine"},
         {"id": "drivable", "name": "CarrosProgramados", "active": False},
     ]

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "engine/core/world.h"
@@ -128,7 +130,16 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     if (kind == "frames") {
         long long n = step["frames"].get<long long>();
         float dt = step.value("dt", 1.0f / 60.0f);
-        for (long long k = 0; k < n; ++k) world_.frame(dt);
+        auto next = std::chrono::steady_clock::now();
+        for (long long k = 0; k < n; ++k) {
+            world_.frame(dt);
+            if (paced_) {
+                // Played at the speed a player sees, so work on other threads keeps up.
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(dt));
+                std::this_thread::sleep_until(next);
+            }
+        }
         say(fmt::format("ran {} frames of {} s (frame {}, game time {:.3f} s)", n, dt,
                         world_.time().frameCount, world_.time().time));
         return std::nullopt;

@@ -24,6 +24,8 @@ public:
 
     // Where a {"dump": true} step writes; without it, dumps are kept only in lastDump().
     void setDumpPath(std::string path) { dumpPath_ = std::move(path); }
+    // Frames take their real length (sleeping the rest of each), as in the windowed game.
+    void setPaced(bool paced) { paced_ = paced; }
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 
 private:
@@ -32,6 +34,7 @@ private:
     World& world_;
     std::function<void(const std::string&)> report_;
     std::string dumpPath_;
+    bool paced_ = false;
     nlohmann::json lastDump_;
 };
 

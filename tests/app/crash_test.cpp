@@ -52,13 +52,19 @@ TEST(CrashSafety, KilledWhilePlayingTheSaveAlwaysReopensWhole) {
     std::ofstream(dir / "play.json") << script.dump();
 
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> waitMs(100, 800);
+    std::uniform_int_distribution<int> waitMs(0, 400);
+    std::string childLog = (dir / "child.log").string();
     double lastEarned = 0;
     for (int kill = 0; kill < 20; ++kill) {
-        pid_t pid = testing::spawnGame({"--headless", "--quiet", "--scene", "garage", "--script",
+        pid_t pid = testing::spawnGame({"--headless", "--scene", "garage", "--script",
                                         (dir / "play.json").string(), "--prefs", prefs},
-                                       (dir / "child.log").string());
+                                       childLog);
         ASSERT_GT(pid, 0);
+        // The kill lands at a random moment of play, however long a loaded machine takes to
+        // read the script: the child reports its steps as it plays them.
+        for (int i = 0; i < 1000 && std::filesystem::file_size(childLog) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
         ::kill(pid, SIGKILL);
         testing::waitGame(pid);
