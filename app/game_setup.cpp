@@ -4,6 +4,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine_types.h"
 #include "engine/core/world.h"
+#include "engine/input/input_module.h"
 #include "engine/net/net_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/prefs/preference_store.h"
@@ -46,6 +47,7 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     if (options.locale) wo.culture = Culture::named(*options.locale);
     auto world = std::make_unique<World>(gameRegistry(), std::move(prefs), std::move(wo));
     world->log().setEcho(options.echoLog);
+    installInput(*world);
     installPhysics(*world);
     installAudio(*world);
     installNet(*world);

@@ -179,6 +179,21 @@ void PhysicsWorld::Impl::endOverlaps(BodyId id) {
     std::erase_if(inside, ends);
 }
 
+namespace {
+
+// Real contact only: bounding boxes that overlap are not enough.
+class TouchTest final : public btManifoldResult {
+public:
+    TouchTest(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0) touching = true;
+    }
+    bool touching = false;
+};
+
+}  // namespace
+
 void PhysicsWorld::Impl::queryTriggers() {
     // Bounds as they stand after the step, so overlaps match the poses the caller reads.
     world.updateAabbs();
@@ -192,30 +207,27 @@ void PhysicsWorld::Impl::queryTriggers() {
         btPairCachingGhostObject* ghost = slot.ghost();
         btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
         btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-        // Judge each pair on this pose alone: no contact point survives from the last query.
-        for (int p = 0; p < pairs.size(); ++p) {
-            if (!pairs[p].m_algorithm) continue;
-            manifoldScratch.resize(0);
-            pairs[p].m_algorithm->getAllContactManifolds(manifoldScratch);
-            for (int m = 0; m < manifoldScratch.size(); ++m) manifoldScratch[m]->clearManifold();
-        }
-        triggerDispatcher.dispatchAllCollisionPairs(cache, world.getDispatchInfo(),
-                                                    &triggerDispatcher);
         BodyId triggerId{i, slot.generation};
         for (int p = 0; p < pairs.size(); ++p) {
             const btBroadphasePair& pair = pairs[p];
-            if (!pair.m_algorithm) continue;
-            manifoldScratch.resize(0);
-            pair.m_algorithm->getAllContactManifolds(manifoldScratch);
-            bool touching = false;
-            for (int m = 0; m < manifoldScratch.size() && !touching; ++m) {
-                const btPersistentManifold* manifold = manifoldScratch[m];
-                for (int c = 0; c < manifold->getNumContacts() && !touching; ++c)
-                    touching = manifold->getContactPoint(c).getDistance() <= 0;
-            }
-            if (!touching) continue;
-            auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-            auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            // A fresh contact test on this pose alone: no contact point survives from the last
+            // query, and compound shapes (offset or several colliders) on both sides are judged
+            // child by child.
+            btCollisionObject* other = a == ghost ? b : a;
+            btCollisionObjectWrapper wa(nullptr, ghost->getCollisionShape(), ghost,
+                                        ghost->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper wb(nullptr, other->getCollisionShape(), other,
+                                        other->getWorldTransform(), -1, -1);
+            btCollisionAlgorithm* algorithm =
+                triggerDispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+            if (!algorithm) continue;
+            TouchTest touching(&wa, &wb);
+            algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &touching);
+            algorithm->~btCollisionAlgorithm();
+            triggerDispatcher.freeCollisionAlgorithm(algorithm);
+            if (!touching.touching) continue;
             now.emplace_back(triggerId, idOf(a == ghost ? b : a));
         }
     }

@@ -161,6 +161,8 @@ class PhysicsWorld {
     [[nodiscard]] std::vector<BodyId> overlapping(BodyId trigger) const;
 
     struct Impl;  // engine/physics/physics_world_impl.h, for physics-module code only
+    // The Bullet side, for physics-module code such as the vehicle.
+    [[nodiscard]] Impl& impl() { return *impl_; }
 
   private:
     std::unique_ptr<Impl> impl_;

@@ -63,7 +63,7 @@ struct PhysicsWorld::Impl {
     LayerMatrix matrix;
     btDefaultCollisionConfiguration config;
     SolverDispatcher dispatcher{&config};
-    btCollisionDispatcher triggerDispatcher{&config};
+    btCollisionDispatcher triggerDispatcher{&config};  // contact tests of trigger pairs
     btGhostPairCallback ghostPairs;
     PairFilter filter{matrix};
     btDbvtBroadphase broadphase;
@@ -75,7 +75,6 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> inside;  // sorted
     std::vector<TriggerEvent> events;
     std::vector<TriggerEvent> pendingExits;
-    btManifoldArray manifoldScratch;
     std::vector<Pair> insideScratch;
 };
 

@@ -18,15 +18,6 @@ namespace rodovia {
 
 namespace {
 
-// PhysicsWorld keeps its Bullet side to itself; the physics module's own files reach it through
-// this explicit instantiation (which may name a private member) until it offers an accessor.
-PhysicsWorld::Impl& implOf(PhysicsWorld& world);
-template <std::unique_ptr<PhysicsWorld::Impl> PhysicsWorld::*Member>
-struct ImplAccess {
-    friend PhysicsWorld::Impl& implOf(PhysicsWorld& world) { return *(world.*Member); }
-};
-template struct ImplAccess<&PhysicsWorld::impl_>;
-
 constexpr float kDegrees = 57.29578f;
 constexpr int kWheels = 4;  // front left, front right, rear left, rear right
 
@@ -138,7 +129,7 @@ void VehicleController::onPhysicsTick() {
         return;
     }
     reported_ = false;
-    PhysicsWorld::Impl& impl = implOf(system->physics());
+    PhysicsWorld::Impl& impl = system->physics().impl();
     PhysicsWorld::Impl::Slot* slot = impl.find(body->bodyId());
     btRigidBody* chassis = slot ? slot->body() : nullptr;
     if (!chassis) return;  // the body is made at the first fixed step

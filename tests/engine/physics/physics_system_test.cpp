@@ -233,7 +233,7 @@ TEST(PhysicsSystem, BadBodiesAreReportedNamingTheObject) {
 // Both shapes off their objects' origins make compound shapes on both sides, and the trigger
 // query of the physics world finds no contact between two compounds (Bullet's
 // compound-compound pair). Scenes centre their colliders on the object until that is fixed.
-TEST(PhysicsSystem, DISABLED_OffsetVolumeSeesAnOffsetBody) {
+TEST(PhysicsSystem, OffsetVolumeSeesAnOffsetBody) {
     Scene s({box("truck", {0, 0, 0},
                  {{{"type", "RigidBody"}, {"velocity", {0, 0, 10}}},
                   {{"type", "BoxCollider"}, {"size", {2, 2, 4}}, {"center", {0, 1, 0}}},
