@@ -11,10 +11,10 @@ class TypeRegistry;
 class World;
 
 struct GameOptions {
-    std::string assetsDir;                  // default: the assets folder of the build
-    std::optional<std::string> prefsPath;   // default: the user's data folder; ":memory:" for none
-    std::optional<std::string> locale;      // default: from LC_ALL, LC_MONETARY, LANG
-    bool echoLog = true;                    // copy log lines to stderr
+    std::string assetsDir;                 // default: the assets folder of the build
+    std::optional<std::string> prefsPath;  // default: the user's data folder; ":memory:" for none
+    std::optional<std::string> locale;     // default: from LC_ALL, LC_MONETARY, LANG
+    bool echoLog = true;                   // copy log lines to stderr
 };
 
 const TypeRegistry& gameRegistry();

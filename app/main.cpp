@@ -4,6 +4,7 @@
 //   update   play the script (or the demo drive through the garage), frame by frame
 //   tear down flush the saved game, write the dump
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -86,12 +87,14 @@ void summary(rodovia::World& w) {
     using rodovia::DataGame;
     std::string owned;
     for (int i = 0; i < 20; ++i) {
-        if (DataGame::TrucksFloat[i] == 1.0f) owned += (owned.empty() ? "" : ", ") + std::to_string(i);
+        if (DataGame::TrucksFloat[i] == 1.0f)
+            owned += (owned.empty() ? "" : ", ") + std::to_string(i);
     }
-    std::printf("scene %s after %lld frames (%.2f s): money %s, truck %d selected, owned trucks: %s\n",
-                w.sceneName().c_str(), w.time().frameCount, w.time().time,
-                w.culture().currency(DataGame::Dinheiro).c_str(), DataGame::TruckIndex,
-                owned.empty() ? "none" : owned.c_str());
+    std::printf(
+        "scene %s after %lld frames (%.2f s): money %s, truck %d selected, owned trucks: %s\n",
+        w.sceneName().c_str(), w.time().frameCount, w.time().time,
+        w.culture().currency(DataGame::Dinheiro).c_str(), DataGame::TruckIndex,
+        owned.empty() ? "none" : owned.c_str());
 }
 
 }  // namespace
@@ -117,6 +120,8 @@ int main(int argc, char** argv) {
         script = nlohmann::json::array({{{"frames", o.frames}}});
     }
 
+    // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
+    if (o.headless) setenv("RODOVIA_AUDIO", "headless", 0);
     auto world = rodovia::makeGameWorld(o.game);
     if (!o.headless && !o.quiet) {
         std::puts("rodovia: the window is not built yet; playing the scene headless.");

@@ -7,7 +7,8 @@ class TypeRegistry;
 class World;
 
 void registerAudioComponents(TypeRegistry& registry);
-// Gives the World its audio system (headless where there is no device).
+// Gives the World its audio system (the SDL mixer, or the software mixer when
+// RODOVIA_AUDIO=headless (docs/audio.md)).
 void installAudio(World& world);
 
 }  // namespace rodovia

@@ -11,7 +11,7 @@ namespace rodovia {
 
 template <class T>
 class Array {
-public:
+  public:
     using value_type = T;
 
     Array() = default;
@@ -37,7 +37,7 @@ public:
 
     void setLabel(const char* label) { label_ = label; }
 
-private:
+  private:
     std::size_t check(long long i) const {
         if (i < 0 || static_cast<std::size_t>(i) >= items_.size()) {
             throw SceneError("index " + std::to_string(i) + " is outside " +

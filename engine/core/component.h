@@ -19,7 +19,7 @@ struct Time;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     bool enabled = true;
 
     virtual void onCreate() {}
@@ -50,7 +50,7 @@ public:
     // Runs the task's first step now and the rest from the World.
     void startTask(Task task);
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     friend class TypeRegistry;

@@ -7,7 +7,8 @@ namespace rodovia {
 void Log::add(LogLevel level, std::string text) {
     std::lock_guard lock(mutex_);
     if (echo_) {
-        std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
+        std::fprintf(stderr, "%s %s\n",
+                     level == LogLevel::Error ? "error:" : "info:", text.c_str());
     }
     // Keep memory bounded in a long session: old lines go first.
     if (lines_.size() >= 10000) lines_.erase(lines_.begin(), lines_.begin() + 5000);

@@ -15,7 +15,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     void info(std::string text) { add(LogLevel::Info, std::move(text)); }
     void error(std::string text) { add(LogLevel::Error, std::move(text)); }
 
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] bool contains(std::string_view fragment) const;
     void clear();
 
-private:
+  private:
     void add(LogLevel level, std::string text);
 
     mutable std::mutex mutex_;

@@ -8,7 +8,7 @@
 namespace rodovia {
 
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> work) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(work));
@@ -29,7 +29,7 @@ public:
         return pending_.empty();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

@@ -6,7 +6,7 @@
 namespace rodovia {
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -14,7 +14,7 @@ public:
 
     [[nodiscard]] std::weak_ptr<const char> lifeToken() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
 };
 

@@ -10,7 +10,7 @@ namespace rodovia {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* target) { reset(target); }  // NOLINT(google-explicit-constructor): reads like a pointer
 
@@ -30,12 +30,13 @@ public:
 
     bool operator==(const Ref& o) const { return get() == o.get(); }
 
-private:
+  private:
     T* checked() const {
         T* p = get();
         if (!p) {
-            throw SceneError(std::string(ptr_ ? "reference to a destroyed object" : "reference not set") +
-                             (label_ ? std::string(" (") + label_ + ")" : std::string()));
+            throw SceneError(
+                std::string(ptr_ ? "reference to a destroyed object" : "reference not set") +
+                (label_ ? std::string(" (") + label_ + ")" : std::string()));
         }
         return p;
     }

@@ -8,7 +8,7 @@ namespace rodovia {
 
 template <class T>
 class Result {
-public:
+  public:
     Result(T value) : v_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
     static Result failure(std::string message) { return Result(Error{std::move(message)}); }
 
@@ -17,7 +17,7 @@ public:
     T* operator->() { return &std::get<0>(v_); }
     [[nodiscard]] const std::string& error() const { return std::get<1>(v_).message; }
 
-private:
+  private:
     struct Error {
         std::string message;
     };

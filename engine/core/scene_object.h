@@ -15,7 +15,7 @@ class World;
 struct TypeInfo;
 
 class SceneObject : public Object {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
 
@@ -54,7 +54,7 @@ public:
     // Attaches a component built from the registry; the World gives it its hooks.
     Component& addComponent(std::unique_ptr<Component> component);
 
-private:
+  private:
     friend class World;
 
     bool active_ = true;

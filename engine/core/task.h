@@ -14,7 +14,7 @@ struct TaskWait {
 };
 
 class Task {
-public:
+  public:
     struct promise_type {
         std::optional<TaskWait> wait;
         std::exception_ptr error;
@@ -51,7 +51,7 @@ public:
         handle_ = {};
     }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -4,7 +4,7 @@
 namespace rodovia {
 
 struct Time {
-    float deltaTime = 0;          // scaled seconds of this frame (the fixed step inside physics ticks)
+    float deltaTime = 0;  // scaled seconds of this frame (the fixed step inside physics ticks)
     float unscaledDeltaTime = 0;  // real seconds of this frame, ignoring timeScale
     double time = 0;              // game clock: scaled seconds since the application started
     double unscaledTime = 0;      // real seconds since the application started

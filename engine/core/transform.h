@@ -9,7 +9,7 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     Vector3 localPosition;
@@ -46,7 +46,7 @@ public:
     [[nodiscard]] Vector3 transformPoint(Vector3 p) const;
     [[nodiscard]] Vector3 inverseTransformPoint(Vector3 p) const;
 
-private:
+  private:
     SceneObject& owner_;
 };
 

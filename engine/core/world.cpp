@@ -23,8 +23,8 @@ struct World::RunningTask {
     Component* component;
     std::weak_ptr<const char> life;
     Task task;
-    double due = 0;           // game time, for waits in seconds
-    long long dueFrame = 0;   // frame count, for waits of a frame
+    double due = 0;          // game time, for waits in seconds
+    long long dueFrame = 0;  // frame count, for waits of a frame
 };
 
 namespace {
@@ -337,12 +337,12 @@ void World::dispatchTrigger(SceneObject& receiver, SceneObject& other, bool ente
 
 namespace {
 class WorldResolver : public RefResolver {
-public:
+  public:
     explicit WorldResolver(const World& w) : world_(w) {}
     SceneObject* object(std::string_view id) const override { return world_.findById(id); }
     const TypeRegistry& registry() const override { return world_.registry(); }
 
-private:
+  private:
     const World& world_;
 };
 }  // namespace

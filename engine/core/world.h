@@ -13,8 +13,8 @@
 //     then a background load that has become ready does; preferences are flushed when due.
 // A hook that throws is logged with its object, component and hook; the frame goes on.
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +47,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> prefs,
           WorldOptions options);
     ~World();
@@ -75,8 +75,8 @@ public:
     // with its name, the handle reports done and failed, and the current scene stays.
     std::shared_ptr<SceneLoadHandle> loadSceneInBackground(std::string nameOrPath);
     // How background loads are made (tests pace them by hand); empty: from the scene files.
-    using SceneLoadFactory = std::function<std::unique_ptr<SceneLoadJob>(
-        const std::string& name, const std::string& path)>;
+    using SceneLoadFactory = std::function<std::unique_ptr<SceneLoadJob>(const std::string& name,
+                                                                         const std::string& path)>;
     void setSceneLoadFactory(SceneLoadFactory factory) { sceneLoadFactory_ = std::move(factory); }
     [[nodiscard]] size_t backgroundLoadCount() const { return backgroundLoads_.size(); }
 
@@ -143,7 +143,7 @@ public:
     template <class F>
     void guarded(Component& component, const char* hook, F&& body);
 
-private:
+  private:
     friend class SceneObject;
     struct Delayed;
     struct RunningTask;

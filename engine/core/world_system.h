@@ -7,7 +7,7 @@ class World;
 class SceneObject;
 
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void onFrameStart(World&) {}
     // One fixed step, after the components' physics ticks.

@@ -18,8 +18,7 @@ float Curve::evaluate(float t) const {
         float s2 = s * s, s3 = s2 * s;
         float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s;
         float h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
-        return h00 * a.value + h10 * span * a.outTangent + h01 * b.value +
-               h11 * span * b.inTangent;
+        return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
     }
     return keys.back().value;
 }

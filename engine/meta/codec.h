@@ -22,7 +22,7 @@ struct TypeInfo;
 
 // Finds the objects that references name, by their scene id.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     [[nodiscard]] virtual SceneObject* object(std::string_view id) const = 0;
     [[nodiscard]] virtual const TypeRegistry& registry() const = 0;
@@ -191,8 +191,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct Codec<Array<T>> {
     static std::string typeName() { return "array of " + Codec<T>::typeName(); }
-    static std::string read(const json& j, Array<T>& out, const RefResolver& r,
-                            const char* label) {
+    static std::string read(const json& j, Array<T>& out, const RefResolver& r, const char* label) {
         if (!j.is_array()) return "expected an array";
         Array<T> result;
         result.setLabel(label);

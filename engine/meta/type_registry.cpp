@@ -16,12 +16,8 @@ const V* byName(const std::vector<V>& items, std::string_view n) {
 }  // namespace
 
 const FieldInfo* TypeInfo::field(std::string_view n) const { return byName(fields, n); }
-const FieldInfo* TypeInfo::staticField(std::string_view n) const {
-    return byName(staticFields, n);
-}
-const OperationInfo* TypeInfo::operation(std::string_view n) const {
-    return byName(operations, n);
-}
+const FieldInfo* TypeInfo::staticField(std::string_view n) const { return byName(staticFields, n); }
+const OperationInfo* TypeInfo::operation(std::string_view n) const { return byName(operations, n); }
 
 const TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
     if (byName_.count(info->name)) throw std::logic_error("type registered twice: " + info->name);

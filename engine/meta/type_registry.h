@@ -66,29 +66,29 @@ std::string checkValue(const json& j, const RefResolver& r) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     using Type = T;
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class V>
     void field(const char* name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            name, Codec<V>::typeName(), false,
-            [member, name](Component* self, const json& j, const RefResolver& r) {
-                return Codec<V>::read(j, static_cast<T*>(self)->*member, r, name);
-            },
-            [member](const Component* self) {
-                return Codec<V>::write(static_cast<const T*>(self)->*member);
-            },
-            [member, name](Component* self) {
-                detail::applyLabel(static_cast<T*>(self)->*member, name);
-            }});
+        info_.fields.push_back(
+            FieldInfo{name, Codec<V>::typeName(), false,
+                      [member, name](Component* self, const json& j, const RefResolver& r) {
+                          return Codec<V>::read(j, static_cast<T*>(self)->*member, r, name);
+                      },
+                      [member](const Component* self) {
+                          return Codec<V>::write(static_cast<const T*>(self)->*member);
+                      },
+                      [member, name](Component* self) {
+                          detail::applyLabel(static_cast<T*>(self)->*member, name);
+                      }});
     }
 
     // A field whose value is also checked wherever it is read (scene load, runner): `check`
     // takes the value and returns an empty string, or what is wrong with it.
     template <class V, class Check>
-        requires std::is_invocable_r_v<std::string, Check, const V&>
+    requires std::is_invocable_r_v<std::string, Check, const V&>
     void field(const char* name, V T::*member, Check check) {
         field(name, member);
         auto& f = info_.fields.back();
@@ -105,54 +105,55 @@ public:
     template <class V>
     void field(const char* name, V* variable) {
         detail::applyLabel(*variable, name);
-        info_.staticFields.push_back(FieldInfo{
-            name, Codec<V>::typeName(), true,
-            [variable, name](Component*, const json& j, const RefResolver& r) {
-                if constexpr (requires { variable->Length(); }) {
-                    // Class-wide arrays keep their storage and length for the whole run.
-                    V tmp;
-                    std::string err = Codec<V>::read(j, tmp, r, name);
-                    if (!err.empty()) return err;
-                    if (tmp.size() != variable->size()) {
-                        return "expected an array of exactly " + std::to_string(variable->size()) +
-                               " entries";
-                    }
-                    for (size_t i = 0; i < tmp.size(); ++i) (*variable)[i] = tmp.vector()[i];
-                    return std::string();
-                } else {
-                    return Codec<V>::read(j, *variable, r, name);
-                }
-            },
-            [variable](const Component*) { return Codec<V>::write(*variable); },
-            [](Component*) {}});
+        info_.staticFields.push_back(
+            FieldInfo{name, Codec<V>::typeName(), true,
+                      [variable, name](Component*, const json& j, const RefResolver& r) {
+                          if constexpr (requires { variable->Length(); }) {
+                              // Class-wide arrays keep their storage and length for the whole run.
+                              V tmp;
+                              std::string err = Codec<V>::read(j, tmp, r, name);
+                              if (!err.empty()) return err;
+                              if (tmp.size() != variable->size()) {
+                                  return "expected an array of exactly " +
+                                         std::to_string(variable->size()) + " entries";
+                              }
+                              for (size_t i = 0; i < tmp.size(); ++i)
+                                  (*variable)[i] = tmp.vector()[i];
+                              return std::string();
+                          } else {
+                              return Codec<V>::read(j, *variable, r, name);
+                          }
+                      },
+                      [variable](const Component*) { return Codec<V>::write(*variable); },
+                      [](Component*) {}});
     }
 
     // A field read and written through accessors, e.g. a slider's clamped value.
     template <class V>
     void property(const char* name, V (T::*getter)() const, void (T::*setter)(V)) {
-        info_.fields.push_back(FieldInfo{
-            name, Codec<V>::typeName(), false,
-            [setter](Component* self, const json& j, const RefResolver& r) {
-                V v{};
-                std::string err = Codec<V>::read(j, v, r, nullptr);
-                if (err.empty()) (static_cast<T*>(self)->*setter)(v);
-                return err;
-            },
-            [getter](const Component* self) {
-                return Codec<V>::write((static_cast<const T*>(self)->*getter)());
-            },
-            [](Component*) {}});
+        info_.fields.push_back(
+            FieldInfo{name, Codec<V>::typeName(), false,
+                      [setter](Component* self, const json& j, const RefResolver& r) {
+                          V v{};
+                          std::string err = Codec<V>::read(j, v, r, nullptr);
+                          if (err.empty()) (static_cast<T*>(self)->*setter)(v);
+                          return err;
+                      },
+                      [getter](const Component* self) {
+                          return Codec<V>::write((static_cast<const T*>(self)->*getter)());
+                      },
+                      [](Component*) {}});
     }
 
     void operation(const char* name, void (T::*op)()) {
-        info_.operations.push_back(OperationInfo{
-            name, "",
-            [](const json& a, const RefResolver&) {
-                return a.is_null() ? std::string() : std::string("takes no argument");
-            },
-            [op](Component& self, const json&, const RefResolver&) {
-                (static_cast<T&>(self).*op)();
-            }});
+        info_.operations.push_back(
+            OperationInfo{name, "",
+                          [](const json& a, const RefResolver&) {
+                              return a.is_null() ? std::string() : std::string("takes no argument");
+                          },
+                          [op](Component& self, const json&, const RefResolver&) {
+                              (static_cast<T&>(self).*op)();
+                          }});
     }
 
     template <class A>
@@ -169,7 +170,7 @@ public:
             }});
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -189,7 +190,7 @@ auto inRange(N lo, N hi) {
     (builder).operation(#member, &std::remove_cvref_t<decltype(builder)>::Type::member)
 
 class TypeRegistry {
-public:
+  public:
     // T provides `static void reflect(TypeBuilder<T>&)`.
     template <class T>
     const TypeInfo& add(std::string name) {
@@ -214,7 +215,7 @@ public:
     }
     [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
-private:
+  private:
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;

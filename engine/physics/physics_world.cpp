@@ -183,7 +183,7 @@ namespace {
 
 // Real contact only: bounding boxes that overlap are not enough.
 class TouchTest final : public btManifoldResult {
-public:
+  public:
     TouchTest(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
         : btManifoldResult(a, b) {}
     void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {

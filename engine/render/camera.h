@@ -10,14 +10,14 @@ namespace rodovia {
 class World;
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    int depth = 0;           // higher draws later, on top
+    int depth = 0;  // higher draws later, on top
     bool orthographic = false;
     float orthographicSize = 5;
-    int cullingMask = -1;    // bit per layer
+    int cullingMask = -1;  // bit per layer
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
 
     static Camera* main(const World& world);

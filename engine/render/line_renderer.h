@@ -31,7 +31,7 @@ struct EnumNames<ShadowCasting> {
 };
 
 class LineRenderer : public Component {
-public:
+  public:
     std::vector<Vector3> points;
     bool useWorldSpace = true;
     Curve widthCurve = Curve::constant(1);

@@ -25,7 +25,8 @@ std::shared_ptr<Material> sharedByName(const std::string& name, Color color) {
 MeshRenderer::MeshRenderer() : shared_(std::make_shared<Material>()) {}
 
 void MeshRenderer::onCreate() {
-    if (!materialName.empty() || shared_->color != color) shared_ = sharedByName(materialName, color);
+    if (!materialName.empty() || shared_->color != color)
+        shared_ = sharedByName(materialName, color);
 }
 
 Material& MeshRenderer::material() {

@@ -11,8 +11,8 @@
 namespace rodovia {
 
 class MeshRenderer : public Component {
-public:
-    std::string mesh = "cube";  // cube, sphere, cylinder, plane, or an asset name
+  public:
+    std::string mesh = "cube";     // cube, sphere, cylinder, plane, or an asset name
     Color color = Color::white();  // the scene's colour for the shared material
     std::string materialName;      // renderers naming the same material share it
 
@@ -30,7 +30,7 @@ public:
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 
-private:
+  private:
     std::shared_ptr<Material> shared_;
     std::unique_ptr<Material> own_;
 };

@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/world.h"
 #include "engine/scene/state_dump.h"
@@ -59,12 +59,12 @@ Component* componentOn(World& w, SceneObject& o, const std::string& type) {
 }
 
 class WorldIds : public RefResolver {
-public:
+  public:
     explicit WorldIds(World& w) : w_(w) {}
     SceneObject* object(std::string_view id) const override { return w_.findById(id); }
     const TypeRegistry& registry() const override { return w_.registry(); }
 
-private:
+  private:
     World& w_;
 };
 
@@ -74,7 +74,8 @@ ScriptRunner::ScriptRunner(World& world, std::function<void(const std::string&)>
     : world_(world), report_(std::move(report)) {}
 
 std::optional<std::string> ScriptRunner::check(const json& script) {
-    if (!script.is_array() && !(script.is_object() && script.contains("steps") && script["steps"].is_array())) {
+    if (!script.is_array() &&
+        !(script.is_object() && script.contains("steps") && script["steps"].is_array())) {
         return "a script is a JSON array of steps, or {\"steps\": [...]}";
     }
     const json& steps = stepsOf(script);
@@ -83,7 +84,10 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
         std::string where = fmt::format("step {}", i + 1);
         if (!step.is_object()) return where + ": expected an object";
         const StepShape* shape = shapeOf(step);
-        if (!shape) return where + ": unknown step (expected one of frames, press, hold, click, call, set, setStatic, move, activate, pointer, axis, timeScale, load, dump)";
+        if (!shape)
+            return where +
+                   ": unknown step (expected one of frames, press, hold, click, call, set, "
+                   "setStatic, move, activate, pointer, axis, timeScale, load, dump)";
         for (const auto& [key, _] : step.items()) {
             bool known = key == shape->kind;
             for (const char* k : shape->keys) known = known || key == k;
@@ -91,20 +95,30 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
         }
         std::string kind = shape->kind;
         const json& v = step[kind];
-        if (kind == "frames" && (!v.is_number_integer() || v.get<long long>() < 0)) return where + ": frames must be a whole number >= 0";
-        if (kind == "frames" && step.contains("dt") && (!step["dt"].is_number() || step["dt"].get<double>() < 0)) return where + ": dt must be a number >= 0";
-        if ((kind == "press" || kind == "hold" || kind == "click" || kind == "load" || kind == "move" || kind == "activate" || kind == "axis" || kind == "call" || kind == "set" || kind == "setStatic") && !v.is_string()) {
+        if (kind == "frames" && (!v.is_number_integer() || v.get<long long>() < 0))
+            return where + ": frames must be a whole number >= 0";
+        if (kind == "frames" && step.contains("dt") &&
+            (!step["dt"].is_number() || step["dt"].get<double>() < 0))
+            return where + ": dt must be a number >= 0";
+        if ((kind == "press" || kind == "hold" || kind == "click" || kind == "load" ||
+             kind == "move" || kind == "activate" || kind == "axis" || kind == "call" ||
+             kind == "set" || kind == "setStatic") &&
+            !v.is_string()) {
             return fmt::format("{}: '{}' must be a string", where, kind);
         }
         if ((kind == "call" && (!step.contains("component") || !step.contains("operation"))) ||
-            (kind == "set" && (!step.contains("component") || !step.contains("field") || !step.contains("value"))) ||
+            (kind == "set" &&
+             (!step.contains("component") || !step.contains("field") || !step.contains("value"))) ||
             (kind == "setStatic" && (!step.contains("field") || !step.contains("value")))) {
             return fmt::format("{} ({}): missing keys", where, kind);
         }
-        if (kind == "axis" && (!step.contains("value") || !step["value"].is_number())) return where + ": axis needs a numeric value";
-        if (kind == "hold" && step.contains("held") && !step["held"].is_boolean()) return where + ": held must be true or false";
+        if (kind == "axis" && (!step.contains("value") || !step["value"].is_number()))
+            return where + ": axis needs a numeric value";
+        if (kind == "hold" && step.contains("held") && !step["held"].is_boolean())
+            return where + ": held must be true or false";
         if (kind == "timeScale" && !v.is_number()) return where + ": timeScale must be a number";
-        if (kind == "dump" && !v.is_string() && !v.is_boolean()) return where + ": dump is a path or true";
+        if (kind == "dump" && !v.is_string() && !v.is_boolean())
+            return where + ": dump is a path or true";
     }
     return std::nullopt;
 }
@@ -165,7 +179,8 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
             std::string err = readFloats(step["position"], &pos.x, 2);
             if (!err.empty()) return "pointer position: " + err;
         }
-        bool held = step["pointer"].is_boolean() ? step["pointer"].get<bool>() : step.value("held", false);
+        bool held =
+            step["pointer"].is_boolean() ? step["pointer"].get<bool>() : step.value("held", false);
         world_.input().setPointer(held, pos);
         return std::nullopt;
     }
@@ -204,7 +219,8 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         auto* b = o->getComponent<Button>();
         if (!b) return "object '" + id + "' has no Button";
         if (!b->click()) {
-            world_.log().error("click on '" + id + "' ignored: the button is hidden or not interactable");
+            world_.log().error("click on '" + id +
+                               "' ignored: the button is hidden or not interactable");
             say("click on " + id + " ignored (hidden or not interactable)");
         } else {
             say("clicked " + id);

@@ -12,7 +12,7 @@ namespace rodovia {
 class World;
 
 class ScriptRunner {
-public:
+  public:
     // `report` receives one line per step that did something ("ran 60 frames").
     explicit ScriptRunner(World& world, std::function<void(const std::string&)> report = {});
 
@@ -28,7 +28,7 @@ public:
     void setPaced(bool paced) { paced_ = paced; }
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 
-private:
+  private:
     std::optional<std::string> dumpTo(const std::string& path);
 
     World& world_;

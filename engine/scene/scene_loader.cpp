@@ -18,12 +18,12 @@ namespace {
 using nlohmann::json;
 
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class IdResolver : public RefResolver {
-public:
+  public:
     IdResolver(const std::unordered_map<std::string, SceneObject*>& ids, const TypeRegistry& r)
         : ids_(ids), registry_(r) {}
     SceneObject* object(std::string_view id) const override {
@@ -32,13 +32,14 @@ public:
     }
     const TypeRegistry& registry() const override { return registry_; }
 
-private:
+  private:
     const std::unordered_map<std::string, SceneObject*>& ids_;
     const TypeRegistry& registry_;
 };
 
-const std::unordered_set<std::string> kObjectKeys = {
-    "id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components"};
+const std::unordered_set<std::string> kObjectKeys = {"id",     "name",      "tag",      "layer",
+                                                     "active", "parent",    "position", "rotation",
+                                                     "scale",  "components"};
 
 template <class V>
 V required(const json& j, const char* key, const std::string& where, json::value_t kind,
@@ -59,7 +60,7 @@ Vector3 readVector(const json& j, const std::string& where) {
 }
 
 class Builder {
-public:
+  public:
     Builder(const std::string& origin, const TypeRegistry& registry)
         : origin_(origin), registry_(registry) {}
 
@@ -89,27 +90,38 @@ public:
         return scene;
     }
 
-private:
+  private:
     std::unique_ptr<SceneObject> makeObject(const json& j, const std::string& where) {
         if (!j.is_object()) throw LoadError(where + ": expected an object");
         for (const auto& [key, _] : j.items()) {
-            if (!kObjectKeys.count(key)) throw LoadError(fmt::format("{}.{}: unknown key", where, key));
+            if (!kObjectKeys.count(key))
+                throw LoadError(fmt::format("{}.{}: unknown key", where, key));
         }
         auto o = std::make_unique<SceneObject>();
         o->id = required<std::string>(j, "id", where, json::value_t::string, "a string");
-        if (o->id.empty() || o->id[0] == '#') throw LoadError(where + ".id: must not be empty or start with '#'");
+        if (o->id.empty() || o->id[0] == '#')
+            throw LoadError(where + ".id: must not be empty or start with '#'");
         if (!ids_.emplace(o->id, o.get()).second) {
             throw LoadError(fmt::format("{}.id: duplicate id '{}'", where, o->id));
         }
-        o->name = j.contains("name") ? required<std::string>(j, "name", where, json::value_t::string, "a string") : o->id;
-        if (j.contains("tag")) o->tag = required<std::string>(j, "tag", where, json::value_t::string, "a string");
+        o->name = j.contains("name")
+                      ? required<std::string>(j, "name", where, json::value_t::string, "a string")
+                      : o->id;
+        if (j.contains("tag"))
+            o->tag = required<std::string>(j, "tag", where, json::value_t::string, "a string");
         if (j.contains("layer")) {
-            o->layer = required<int>(j, "layer", where, json::value_t::number_integer, "an integer");
+            o->layer =
+                required<int>(j, "layer", where, json::value_t::number_integer, "an integer");
             if (o->layer < 0 || o->layer > 31) throw LoadError(where + ".layer: must be 0 to 31");
         }
-        if (j.contains("active")) o->setActive(required<bool>(j, "active", where, json::value_t::boolean, "true or false"));
-        if (j.contains("position")) o->transform.localPosition = readVector(j["position"], where + ".position");
-        if (j.contains("rotation")) o->transform.localRotation = Quaternion::euler(readVector(j["rotation"], where + ".rotation"));
+        if (j.contains("active"))
+            o->setActive(
+                required<bool>(j, "active", where, json::value_t::boolean, "true or false"));
+        if (j.contains("position"))
+            o->transform.localPosition = readVector(j["position"], where + ".position");
+        if (j.contains("rotation"))
+            o->transform.localRotation =
+                Quaternion::euler(readVector(j["rotation"], where + ".rotation"));
         if (j.contains("scale")) o->transform.localScale = readVector(j["scale"], where + ".scale");
         if (j.contains("components")) {
             const json& cs = j["components"];
@@ -117,12 +129,15 @@ private:
             for (size_t k = 0; k < cs.size(); ++k) {
                 std::string cw = fmt::format("{}.components[{}]", where, k);
                 if (!cs[k].is_object()) throw LoadError(cw + ": expected an object");
-                std::string type = required<std::string>(cs[k], "type", cw, json::value_t::string, "a type name");
+                std::string type =
+                    required<std::string>(cs[k], "type", cw, json::value_t::string, "a type name");
                 const TypeInfo* info = registry_.find(type);
-                if (!info) throw LoadError(fmt::format("{}.type: unknown component type '{}'", cw, type));
+                if (!info)
+                    throw LoadError(fmt::format("{}.type: unknown component type '{}'", cw, type));
                 auto c = registry_.create(*info);
                 if (cs[k].contains("enabled")) {
-                    c->enabled = required<bool>(cs[k], "enabled", cw, json::value_t::boolean, "true or false");
+                    c->enabled = required<bool>(cs[k], "enabled", cw, json::value_t::boolean,
+                                                "true or false");
                 }
                 o->addComponent(std::move(c));
             }
@@ -135,7 +150,8 @@ private:
             if (!j["parent"].is_string()) throw LoadError(where + ".parent: expected an object id");
             auto it = ids_.find(j["parent"].get<std::string>());
             if (it == ids_.end()) {
-                throw LoadError(fmt::format("{}.parent: no object with id '{}'", where, j["parent"].get<std::string>()));
+                throw LoadError(fmt::format("{}.parent: no object with id '{}'", where,
+                                            j["parent"].get<std::string>()));
             }
             for (SceneObject* p = it->second; p; p = p->parent()) {
                 if (p == &o) throw LoadError(where + ".parent: the hierarchy would loop");
@@ -152,7 +168,9 @@ private:
                 if (key == "type" || key == "enabled") continue;
                 std::string fw = fmt::format("{}.components[{}].{}", where, k, key);
                 const FieldInfo* f = info.field(key);
-                if (!f) throw LoadError(fmt::format("{}: unknown field '{}' of {}", fw, key, info.name));
+                if (!f)
+                    throw LoadError(
+                        fmt::format("{}: unknown field '{}' of {}", fw, key, info.name));
                 std::string err = f->read(&c, value, resolver);
                 if (!err.empty()) {
                     // Element errors come as "[i]: message".
@@ -180,14 +198,17 @@ Result<LoadedScene> loadSceneJson(const json& document, const std::string& origi
 
 Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<LoadedScene>::failure(fmt::format("scene {}: cannot be read (no such file?)", path));
+    if (!in)
+        return Result<LoadedScene>::failure(
+            fmt::format("scene {}: cannot be read (no such file?)", path));
     std::stringstream text;
     text << in.rdbuf();
     json doc;
     try {
         doc = json::parse(text.str());
     } catch (const json::parse_error& e) {
-        return Result<LoadedScene>::failure(fmt::format("scene {}: not valid JSON: {}", path, e.what()));
+        return Result<LoadedScene>::failure(
+            fmt::format("scene {}: not valid JSON: {}", path, e.what()));
     }
     return loadSceneJson(doc, path, registry);
 }

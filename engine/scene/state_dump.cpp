@@ -28,7 +28,8 @@ json objectState(const SceneObject& o) {
         for (const auto& f : c->type().fields) fields[f.name] = f.write(c.get());
         std::string key = c->type().name;
         // A second component of the same type gets a numbered key.
-        for (int n = 2; components.contains(key); ++n) key = c->type().name + "#" + std::to_string(n);
+        for (int n = 2; components.contains(key); ++n)
+            key = c->type().name + "#" + std::to_string(n);
         components[key] = std::move(fields);
     }
     j["components"] = std::move(components);

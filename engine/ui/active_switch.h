@@ -8,7 +8,7 @@
 namespace rodovia {
 
 class ActiveSwitch : public Component {
-public:
+  public:
     void Show() { gameObject().setActive(true); }
     void Hide() { gameObject().setActive(false); }
     void Toggle() { gameObject().setActive(!gameObject().activeSelf()); }

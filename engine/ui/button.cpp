@@ -13,8 +13,10 @@ std::string Codec<ClickBinding>::read(const json& j, ClickBinding& out, const Re
         }
     }
     if (!j.contains("target") || !j["target"].is_string()) return "target: expected an object id";
-    if (!j.contains("component") || !j["component"].is_string()) return "component: expected a type name";
-    if (!j.contains("operation") || !j["operation"].is_string()) return "operation: expected a name";
+    if (!j.contains("component") || !j["component"].is_string())
+        return "component: expected a type name";
+    if (!j.contains("operation") || !j["operation"].is_string())
+        return "operation: expected a name";
     ClickBinding b;
     b.component = j["component"].get<std::string>();
     b.operation = j["operation"].get<std::string>();

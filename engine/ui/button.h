@@ -19,13 +19,15 @@ struct ClickBinding {
 
 template <>
 struct Codec<ClickBinding> {
-    static std::string typeName() { return "click binding {target, component, operation, argument}"; }
+    static std::string typeName() {
+        return "click binding {target, component, operation, argument}";
+    }
     static std::string read(const json& j, ClickBinding& out, const RefResolver& r, const char*);
     static json write(const ClickBinding& b);
 };
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Array<ClickBinding> onClick;
 
@@ -39,7 +41,7 @@ public:
         FIELD(t, onClick);
     }
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

@@ -13,20 +13,23 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 template <>
 struct EnumNames<ImageType> {
-    static constexpr std::pair<ImageType, const char*> values[] = {
-        {ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"},
-        {ImageType::Tiled, "Tiled"},   {ImageType::Filled, "Filled"}};
+    static constexpr std::pair<ImageType, const char*> values[] = {{ImageType::Simple, "Simple"},
+                                                                   {ImageType::Sliced, "Sliced"},
+                                                                   {ImageType::Tiled, "Tiled"},
+                                                                   {ImageType::Filled, "Filled"}};
 };
 template <>
 struct EnumNames<FillMethod> {
     static constexpr std::pair<FillMethod, const char*> values[] = {
-        {FillMethod::Horizontal, "Horizontal"}, {FillMethod::Vertical, "Vertical"},
-        {FillMethod::Radial90, "Radial90"},     {FillMethod::Radial180, "Radial180"},
+        {FillMethod::Horizontal, "Horizontal"},
+        {FillMethod::Vertical, "Vertical"},
+        {FillMethod::Radial90, "Radial90"},
+        {FillMethod::Radial180, "Radial180"},
         {FillMethod::Radial360, "Radial360"}};
 };
 
 class FillImage : public Component {
-public:
+  public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;  // for horizontal fills 0 is the left edge
@@ -43,7 +46,7 @@ public:
         t.property("fillAmount", &FillImage::fillAmount, &FillImage::setFillAmount);
     }
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

@@ -9,7 +9,7 @@
 namespace rodovia {
 
 class Slider : public Component {
-public:
+  public:
     [[nodiscard]] float value() const { return value_; }
     void setValue(float v) {
         if (std::isnan(v)) return;
@@ -17,11 +17,20 @@ public:
         value_ = wholeNumbers_ ? std::round(v) : v;
     }
     [[nodiscard]] float minValue() const { return minValue_; }
-    void setMinValue(float v) { minValue_ = v; setValue(value_); }
+    void setMinValue(float v) {
+        minValue_ = v;
+        setValue(value_);
+    }
     [[nodiscard]] float maxValue() const { return maxValue_; }
-    void setMaxValue(float v) { maxValue_ = v; setValue(value_); }
+    void setMaxValue(float v) {
+        maxValue_ = v;
+        setValue(value_);
+    }
     [[nodiscard]] bool wholeNumbers() const { return wholeNumbers_; }
-    void setWholeNumbers(bool w) { wholeNumbers_ = w; setValue(value_); }
+    void setWholeNumbers(bool w) {
+        wholeNumbers_ = w;
+        setValue(value_);
+    }
 
     static void reflect(TypeBuilder<Slider>& t) {
         // The range comes before the value so a scene's value is clamped to the scene's range.
@@ -31,7 +40,7 @@ public:
         t.property("value", &Slider::value, &Slider::setValue);
     }
 
-private:
+  private:
     float minValue_ = 0;
     float maxValue_ = 1;
     bool wholeNumbers_ = false;

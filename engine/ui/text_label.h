@@ -9,7 +9,7 @@
 namespace rodovia {
 
 class TextLabel : public Component {
-public:
+  public:
     std::string text;
     int fontSize = 14;
     Color color = Color::black();

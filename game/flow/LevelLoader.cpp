@@ -4,6 +4,8 @@
 
 namespace rodovia {
 
-void LevelLoader::LoadLevel(std::string levelName) { world().requestSceneLoad(std::move(levelName)); }
+void LevelLoader::LoadLevel(std::string levelName) {
+    world().requestSceneLoad(std::move(levelName));
+}
 
 }  // namespace rodovia

@@ -8,7 +8,7 @@
 namespace rodovia {
 
 class LevelLoader : public Component {
-public:
+  public:
     void LoadLevel(std::string levelName);
 
     static void reflect(TypeBuilder<LevelLoader>& t) { OPERATION(t, LoadLevel); }

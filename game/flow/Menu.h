@@ -8,7 +8,7 @@
 namespace rodovia {
 
 class Menu : public Component {
-public:
+  public:
     void ChangeScene(std::string value);
 
     static void reflect(TypeBuilder<Menu>& t) { OPERATION(t, ChangeScene); }

@@ -14,7 +14,7 @@
 namespace rodovia {
 
 class BarBloqueio : public Component {
-public:
+  public:
     Array<Ref<SceneObject>> BotoesComecar;
     Array<Ref<SceneObject>> BotoesComprar;
     Ref<SceneObject> BlocksCar;
@@ -47,7 +47,7 @@ public:
 
     static void reflect(TypeBuilder<BarBloqueio>& t);
 
-private:
+  private:
     void comprar(int truck);
 };
 

@@ -14,7 +14,7 @@
 namespace rodovia {
 
 class SelectionCar : public Component {
-public:
+  public:
     Ref<SceneObject> BotaoProximo;
     Ref<SceneObject> BotaoAnterior;
     Array<Ref<SceneObject>> Veiculos;
@@ -50,7 +50,7 @@ public:
 
     static void reflect(TypeBuilder<SelectionCar>& t);
 
-private:
+  private:
     void começar();
 };
 

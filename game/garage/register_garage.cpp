@@ -1,7 +1,7 @@
 #include "engine/meta/type_registry.h"
-#include "game/register_game_types.h"
 #include "game/garage/BarBloqueio.h"
 #include "game/garage/SelectionCar.h"
+#include "game/register_game_types.h"
 
 namespace rodovia {
 

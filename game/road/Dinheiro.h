@@ -11,7 +11,7 @@
 namespace rodovia {
 
 class Dinheiro : public Component {
-public:
+  public:
     Ref<TextLabel> DinheiroUI;
 
     void onTick() override;

@@ -18,7 +18,8 @@ std::vector<DataGame::SaveKey> buildKeys() {
     std::vector<std::string>& texts = keyTexts();
     std::vector<std::pair<std::string, float*>> floats;
     auto family = [&](const std::string& prefix, Array<float>& values) {
-        for (int i = 0; i < values.Length(); ++i) floats.emplace_back(prefix + std::to_string(i), &values[i]);
+        for (int i = 0; i < values.Length(); ++i)
+            floats.emplace_back(prefix + std::to_string(i), &values[i]);
     };
     family("Truck", DataGame::TrucksFloat);
     family("Roda", DataGame::RodasFloat);
@@ -45,7 +46,8 @@ std::vector<DataGame::SaveKey> buildKeys() {
     std::vector<DataGame::SaveKey> keys;
     keys.push_back({texts[0].c_str(), &DataGame::RodasIndex, nullptr});
     keys.push_back({texts[1].c_str(), nullptr, &DataGame::Dinheiro});
-    for (size_t i = 0; i < floats.size(); ++i) keys.push_back({texts[i + 2].c_str(), nullptr, floats[i].second});
+    for (size_t i = 0; i < floats.size(); ++i)
+        keys.push_back({texts[i + 2].c_str(), nullptr, floats[i].second});
     return keys;
 }
 
@@ -61,17 +63,17 @@ void DataGame::initialiseClass() {
     RodasIndex = 0;
     TruckIndex = 0;
     // The arrays keep their storage (the key table points into it); only the values reset.
-    for (Array<bool>* a : {&TrucksBool, &RodasBool, &EquiparRodasBool, &PxBool, &AerofolioBool,
-                           &AdesivosBool, &UsarAdesivosBool, &UsarPxBool, &UsarAerofolioBool,
-                           &AdesivosP1Bool, &UsarAdesivosP1Bool, &AdesivosP2Bool,
-                           &UsarAdesivosP2Bool, &AdesivosP3Bool, &UsarAdesivosP3Bool}) {
+    for (Array<bool>* a :
+         {&TrucksBool, &RodasBool, &EquiparRodasBool, &PxBool, &AerofolioBool, &AdesivosBool,
+          &UsarAdesivosBool, &UsarPxBool, &UsarAerofolioBool, &AdesivosP1Bool, &UsarAdesivosP1Bool,
+          &AdesivosP2Bool, &UsarAdesivosP2Bool, &AdesivosP3Bool, &UsarAdesivosP3Bool}) {
         for (auto&& b : *a) b = false;
     }
-    for (Array<float>* a : {&TrucksFloat, &RodasFloat, &EquiparRodasFloat, &PxFloat,
-                            &AerofolioFloat, &AdesivosFloat, &UsarAdesivosFloat, &UsarPxFloat,
-                            &UsarAerofolioFloat, &AdesivosP1Float, &UsarAdesivosP1Float,
-                            &AdesivosP2Float, &UsarAdesivosP2Float, &AdesivosP3Float,
-                            &UsarAdesivosP3Float}) {
+    for (Array<float>* a :
+         {&TrucksFloat, &RodasFloat, &EquiparRodasFloat, &PxFloat, &AerofolioFloat, &AdesivosFloat,
+          &UsarAdesivosFloat, &UsarPxFloat, &UsarAerofolioFloat, &AdesivosP1Float,
+          &UsarAdesivosP1Float, &AdesivosP2Float, &UsarAdesivosP2Float, &AdesivosP3Float,
+          &UsarAdesivosP3Float}) {
         for (float& f : *a) f = 0.0f;
     }
 }

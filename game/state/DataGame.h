@@ -19,7 +19,7 @@
 namespace rodovia {
 
 class DataGame : public Component {
-public:
+  public:
     // Class-wide fields, in declaration order.
     static inline float Dinheiro = 0.0f;
     static inline int RodasIndex = 0;

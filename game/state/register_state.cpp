@@ -4,8 +4,6 @@
 
 namespace rodovia {
 
-void registerStateTypes(TypeRegistry& registry) {
-    registry.add<DataGame>("DataGame");
-}
+void registerStateTypes(TypeRegistry& registry) { registry.add<DataGame>("DataGame"); }
 
 }  // namespace rodovia

@@ -23,7 +23,8 @@ inline pid_t spawnGame(const std::vector<std::string>& args, const std::string& 
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
     int rc = posix_spawn(&pid, RODOVIA_EXE, &actions, nullptr, argv.data(), environ);
@@ -50,7 +51,8 @@ inline std::string readFile(const std::string& path) {
 }
 
 inline std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("rodovia-" + name + "-" + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("rodovia-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -16,8 +16,9 @@ namespace {
 using nlohmann::json;
 
 // The garage's prices: every purchase keeps money + spent a whole number of "e" presses.
-const float kPrices[20] = {0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
-                           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000};
+const float kPrices[20] = {0,      15000,  30000,  45000,  60000,  80000,  100000,
+                           120000, 140000, 160000, 185000, 210000, 235000, 260000,
+                           290000, 320000, 350000, 385000, 420000, 460000};
 
 // Everything the player ever earned, as the saved game tells it.
 double earned(const PreferenceStore& s) {

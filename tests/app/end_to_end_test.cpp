@@ -18,17 +18,24 @@ TEST(EndToEnd, ATruckBoughtInOneRunIsOwnedInTheNext) {
     auto dir = freshDir("e2e");
     std::string prefs = (dir / "save.db").string();
     // A new player takes money twice (20000), steps to truck 1 (15000), buys it, quits.
-    writeJson(dir / "buy.json", json::array({
-        {{"frames", 1}}, {{"press", "e"}}, {{"press", "e"}}, {{"frames", 1}},
-        {{"press", "e"}}, {{"frames", 1}},  // "e" twice in one frame counts once
-        {{"click", "next"}}, {{"frames", 1}}, {{"click", "buy1"}}, {{"frames", 2}}}));
+    writeJson(dir / "buy.json", json::array({{{"frames", 1}},
+                                             {{"press", "e"}},
+                                             {{"press", "e"}},
+                                             {{"frames", 1}},
+                                             {{"press", "e"}},
+                                             {{"frames", 1}},  // "e" twice in one frame counts once
+                                             {{"click", "next"}},
+                                             {{"frames", 1}},
+                                             {{"click", "buy1"}},
+                                             {{"frames", 2}}}));
     ASSERT_EQ(runGame({"--headless", "--scene", "garage", "--script", (dir / "buy.json").string(),
                        "--prefs", prefs, "--locale", "en_US"},
                       (dir / "run1.log").string()),
               0)
         << readFile((dir / "run1.log").string());
 
-    writeJson(dir / "look.json", json::array({{{"frames", 2}}, {{"click", "next"}}, {{"frames", 1}}}));
+    writeJson(dir / "look.json",
+              json::array({{{"frames", 2}}, {{"click", "next"}}, {{"frames", 1}}}));
     std::string dump = (dir / "after.json").string();
     ASSERT_EQ(runGame({"--headless", "--scene", "garage", "--script", (dir / "look.json").string(),
                        "--prefs", prefs, "--dump", dump, "--locale", "en_US"},
@@ -58,7 +65,9 @@ TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
     } cases[] = {
         {{"--headless", "--script", (dir / "bad.json").string()}, 2, "step 1: unknown step"},
         {{"--headless", "--script", (dir / "none.json").string()}, 2, "none.json: cannot be read"},
-        {{"--headless", "--scene", "nowhere", "--prefs", ":memory:"}, 1, "nowhere.json: cannot be read"},
+        {{"--headless", "--scene", "nowhere", "--prefs", ":memory:"},
+         1,
+         "nowhere.json: cannot be read"},
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"--frames", "x"}, 2, "--frames needs a whole number"},
     };
@@ -69,7 +78,8 @@ TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
     }
     std::string log = (dir / "help.log").string();
     EXPECT_EQ(runGame({"--help"}, log), 0);
-    for (const char* option : {"--headless", "--scene", "--script", "--dump", "--prefs", "--locale"}) {
+    for (const char* option :
+         {"--headless", "--scene", "--script", "--dump", "--prefs", "--locale"}) {
         EXPECT_NE(readFile(log).find(option), std::string::npos) << option;
     }
     std::filesystem::remove_all(dir);

@@ -18,9 +18,9 @@ namespace rodovia::testing {
 using nlohmann::json;
 
 class GameSession {
-public:
-    explicit GameSession(const std::string& scene, std::string prefsPath = ":memory:",
-                         std::string locale = "en_US") {
+  public:
+    explicit GameSession(const std::string& scene,
+                         std::string prefsPath = ":memory:", std::string locale = "en_US") {
         DataGame::initialiseClass();
         GameOptions o;
         o.prefsPath = std::move(prefsPath);

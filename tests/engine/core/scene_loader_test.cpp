@@ -135,7 +135,8 @@ TEST(Button, CallsBindingsThenListenersAndOnlyWhenShown) {
     b->addListener([] { testing::journal().push_back("listener 1"); });
     b->addListener([] { testing::journal().push_back("listener 2"); });
     EXPECT_TRUE(b->click());
-    EXPECT_EQ(testing::journal(), (std::vector<std::string>{"k:say hi", "listener 1", "listener 2"}));
+    EXPECT_EQ(testing::journal(),
+              (std::vector<std::string>{"k:say hi", "listener 1", "listener 2"}));
     w->findById("btn")->setActive(false);
     EXPECT_FALSE(b->click());
 }

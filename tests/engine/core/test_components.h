@@ -18,7 +18,7 @@ inline std::vector<std::string>& journal() {
 }
 
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     int pings = 0;
     void onCreate() override { note("create"); }
@@ -29,7 +29,10 @@ public:
     void onTriggerEnter(SceneObject& other) override { note("enter " + other.name); }
     void onTriggerExit(SceneObject& other) override { note("exit " + other.name); }
     void onGui() override { note("gui"); }
-    void Ping() { ++pings; note("ping"); }
+    void Ping() {
+        ++pings;
+        note("ping");
+    }
     void Say(std::string word) { note("say " + word); }
 
     static void reflect(TypeBuilder<Recorder>& t) {
@@ -39,13 +42,13 @@ public:
         OPERATION(t, Say);
     }
 
-private:
+  private:
     void note(const std::string& what) { journal().push_back(label + ":" + what); }
 };
 
 // Reads past the end of a scene array in every frame tick.
 class Faulty : public Component {
-public:
+  public:
     Array<float> values;
     int ticks = 0;
     void onTick() override {
@@ -60,7 +63,7 @@ public:
 };
 
 class Holder : public Component {
-public:
+  public:
     Ref<SceneObject> target;
     Ref<Recorder> recorder;
     Array<Ref<SceneObject>> list;

@@ -22,14 +22,14 @@ TEST(World, OneFrameRunsTheHooksInOrder) {
     addRecorder(*w, a, "a");
     addRecorder(*w, b, "b");
     w->frame(0.02f);
-    std::vector<std::string> expected = {"a:create", "b:create", "a:start", "b:start",
-                                         "a:physics", "b:physics", "a:tick", "b:tick",
-                                         "a:late", "b:late", "a:gui", "b:gui"};
+    std::vector<std::string> expected = {"a:create",  "b:create",  "a:start", "b:start",
+                                         "a:physics", "b:physics", "a:tick",  "b:tick",
+                                         "a:late",    "b:late",    "a:gui",   "b:gui"};
     EXPECT_EQ(journal(), expected);
     journal().clear();
     w->frame(0.01f);  // half a fixed step: no physics tick this frame
-    EXPECT_EQ(journal(), (std::vector<std::string>{"a:tick", "b:tick", "a:late", "b:late",
-                                                   "a:gui", "b:gui"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"a:tick", "b:tick", "a:late", "b:late", "a:gui", "b:gui"}));
 }
 
 TEST(World, InactiveOrDisabledGetsNothingUntilActivated) {
@@ -120,8 +120,9 @@ TEST(World, SceneErrorInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "g:tick"), 2);
     ASSERT_EQ(w->log().errorCount(), 2u);
     std::string line = w->log().lines()[0].text;
-    EXPECT_NE(line.find("Faulty on 'Bad' (id bad), frame tick: index 0 is outside values of length 0"),
-              std::string::npos)
+    EXPECT_NE(
+        line.find("Faulty on 'Bad' (id bad), frame tick: index 0 is outside values of length 0"),
+        std::string::npos)
         << line;
 }
 

@@ -15,7 +15,10 @@ json setStatic(const char* field, json value) {
 json setPrice(int truck, float price) {
     std::vector<float> prices(20, 50000.0f);
     prices[truck] = price;
-    return {{"set", "bar"}, {"component", "BarBloqueio"}, {"field", "ValorVeiculos"}, {"value", prices}};
+    return {{"set", "bar"},
+            {"component", "BarBloqueio"},
+            {"field", "ValorVeiculos"},
+            {"value", prices}};
 }
 json call(const char* op) {
     return {{"call", "bar"}, {"component", "BarBloqueio"}, {"operation", op}};

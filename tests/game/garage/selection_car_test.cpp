@@ -46,9 +46,12 @@ TEST(SelectionCar, NextAndPreviousStepTheIndex) {
 
 TEST(SelectionCar, AFractionalLastIndexNeverHidesNext) {
     GameSession s("garage");
-    s.play({{{"set", "selector"}, {"component", "SelectionCar"}, {"field", "QuantidadeVeiculos"},
+    s.play({{{"set", "selector"},
+             {"component", "SelectionCar"},
+             {"field", "QuantidadeVeiculos"},
              {"value", 19.5}},
-            setIndex(19), frames(1)});
+            setIndex(19),
+            frames(1)});
     EXPECT_TRUE(s.active("next"));
 }
 
@@ -65,9 +68,12 @@ TEST(SelectionCar, AnyStartButtonBringsTheSelectedTruckToLife) {
 
 TEST(SelectionCar, AnIndexPastTheArraysIsLoggedAndTheFrameGoesOn) {
     GameSession s("garage");
-    json d = s.play({{{"set", "selector"}, {"component", "SelectionCar"},
-                      {"field", "QuantidadeVeiculos"}, {"value", 25}},
-                     setIndex(20), frames(1)});
+    json d = s.play({{{"set", "selector"},
+                      {"component", "SelectionCar"},
+                      {"field", "QuantidadeVeiculos"},
+                      {"value", 25}},
+                     setIndex(20),
+                     frames(1)});
     ASSERT_FALSE(d["errors"].empty());
     std::string e = d["errors"][0];
     EXPECT_NE(e.find("SelectionCar on 'Selector' (id selector), frame tick: index 20 is outside "
@@ -81,10 +87,16 @@ TEST(SelectionCar, AnIndexPastTheArraysIsLoggedAndTheFrameGoesOn) {
 TEST(SelectionCar, EmptyArraysStillDriveTheButtons) {
     GameSession s("garage");
     json empty = json::array();
-    s.play({{{"set", "selector"}, {"component", "SelectionCar"}, {"field", "Veiculos"}, {"value", empty}},
-            {{"set", "selector"}, {"component", "SelectionCar"}, {"field", "VeiculosProgramados"},
+    s.play({{{"set", "selector"},
+             {"component", "SelectionCar"},
+             {"field", "Veiculos"},
              {"value", empty}},
-            setIndex(19), frames(1)});
+            {{"set", "selector"},
+             {"component", "SelectionCar"},
+             {"field", "VeiculosProgramados"},
+             {"value", empty}},
+            setIndex(19),
+            frames(1)});
     EXPECT_FALSE(s.active("next"));
     EXPECT_TRUE(s.active("previous"));
 }

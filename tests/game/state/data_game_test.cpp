@@ -10,27 +10,60 @@ using testing::GameSession;
 using testing::json;
 
 // The save format as shipped: renaming or reordering a key loses players' progress.
-const std::vector<std::string> kKeys = {
-    "Rodas", "Dinheiro", "Truck0", "Truck1", "Truck2", "Truck3", "Truck4", "Truck5", "Truck6",
-    "Truck7", "Truck8", "Truck9", "Truck10", "Truck11", "Truck12", "Truck13", "Truck14",
-    "Truck15", "Truck16", "Truck17", "Truck18", "Truck19", "Roda0", "Roda1", "Roda2", "Roda3",
-    "Roda4", "EquiparRoda0", "EquiparRoda1", "EquiparRoda2", "EquiparRoda3", "EquiparRoda4",
-    "Aerofolio", "Px", "Adesivo0", "Adesivo1", "Adesivo2", "Adesivo3", "Adesivo4", "Adesivo5",
-    "Adesivo6", "Adesivo7", "Adesivo8", "UsarAdesivo0", "UsarAdesivo1", "UsarAdesivo2",
-    "UsarAdesivo3", "UsarAdesivo4", "UsarAdesivo5", "UsarAdesivo6", "UsarAdesivo7",
-    "UsarAdesivo8", "UsarPx0", "UsarAerofolio0", "AdesivoP010", "AdesivoP011", "AdesivoP012",
-    "AdesivoP013", "AdesivoP014", "AdesivoP015", "AdesivoP016", "AdesivoP017", "AdesivoP018",
-    "UsarAdesivoP010", "UsarAdesivoP011", "UsarAdesivoP012", "UsarAdesivoP013",
-    "UsarAdesivoP014", "UsarAdesivoP015", "UsarAdesivoP016", "UsarAdesivoP017",
-    "UsarAdesivoP018", "AdesivoP020", "AdesivoP021", "AdesivoP022", "AdesivoP023",
-    "AdesivoP024", "AdesivoP025", "AdesivoP026", "AdesivoP027", "AdesivoP028",
-    "UsarAdesivoP020", "UsarAdesivoP021", "UsarAdesivoP022", "UsarAdesivoP023",
-    "UsarAdesivoP024", "UsarAdesivoP025", "UsarAdesivoP026", "UsarAdesivoP027",
-    "UsarAdesivoP028", "AdesivoP030", "AdesivoP031", "AdesivoP032", "AdesivoP033",
-    "AdesivoP034", "AdesivoP035", "AdesivoP036", "AdesivoP037", "AdesivoP038",
-    "UsarAdesivoP030", "UsarAdesivoP031", "UsarAdesivoP032", "UsarAdesivoP033",
-    "UsarAdesivoP034", "UsarAdesivoP035", "UsarAdesivoP036", "UsarAdesivoP037",
-    "UsarAdesivoP038"};
+const std::vector<std::string> kKeys = {"Rodas",           "Dinheiro",
+                                        "Truck0",          "Truck1",
+                                        "Truck2",          "Truck3",
+                                        "Truck4",          "Truck5",
+                                        "Truck6",          "Truck7",
+                                        "Truck8",          "Truck9",
+                                        "Truck10",         "Truck11",
+                                        "Truck12",         "Truck13",
+                                        "Truck14",         "Truck15",
+                                        "Truck16",         "Truck17",
+                                        "Truck18",         "Truck19",
+                                        "Roda0",           "Roda1",
+                                        "Roda2",           "Roda3",
+                                        "Roda4",           "EquiparRoda0",
+                                        "EquiparRoda1",    "EquiparRoda2",
+                                        "EquiparRoda3",    "EquiparRoda4",
+                                        "Aerofolio",       "Px",
+                                        "Adesivo0",        "Adesivo1",
+                                        "Adesivo2",        "Adesivo3",
+                                        "Adesivo4",        "Adesivo5",
+                                        "Adesivo6",        "Adesivo7",
+                                        "Adesivo8",        "UsarAdesivo0",
+                                        "UsarAdesivo1",    "UsarAdesivo2",
+                                        "UsarAdesivo3",    "UsarAdesivo4",
+                                        "UsarAdesivo5",    "UsarAdesivo6",
+                                        "UsarAdesivo7",    "UsarAdesivo8",
+                                        "UsarPx0",         "UsarAerofolio0",
+                                        "AdesivoP010",     "AdesivoP011",
+                                        "AdesivoP012",     "AdesivoP013",
+                                        "AdesivoP014",     "AdesivoP015",
+                                        "AdesivoP016",     "AdesivoP017",
+                                        "AdesivoP018",     "UsarAdesivoP010",
+                                        "UsarAdesivoP011", "UsarAdesivoP012",
+                                        "UsarAdesivoP013", "UsarAdesivoP014",
+                                        "UsarAdesivoP015", "UsarAdesivoP016",
+                                        "UsarAdesivoP017", "UsarAdesivoP018",
+                                        "AdesivoP020",     "AdesivoP021",
+                                        "AdesivoP022",     "AdesivoP023",
+                                        "AdesivoP024",     "AdesivoP025",
+                                        "AdesivoP026",     "AdesivoP027",
+                                        "AdesivoP028",     "UsarAdesivoP020",
+                                        "UsarAdesivoP021", "UsarAdesivoP022",
+                                        "UsarAdesivoP023", "UsarAdesivoP024",
+                                        "UsarAdesivoP025", "UsarAdesivoP026",
+                                        "UsarAdesivoP027", "UsarAdesivoP028",
+                                        "AdesivoP030",     "AdesivoP031",
+                                        "AdesivoP032",     "AdesivoP033",
+                                        "AdesivoP034",     "AdesivoP035",
+                                        "AdesivoP036",     "AdesivoP037",
+                                        "AdesivoP038",     "UsarAdesivoP030",
+                                        "UsarAdesivoP031", "UsarAdesivoP032",
+                                        "UsarAdesivoP033", "UsarAdesivoP034",
+                                        "UsarAdesivoP035", "UsarAdesivoP036",
+                                        "UsarAdesivoP037", "UsarAdesivoP038"};
 
 const char* kStoreOnly = RODOVIA_TEST_DATA_DIR "/store_only.json";
 
@@ -102,8 +135,8 @@ TEST(DataGame, ClassFieldsOutliveScenesAndTruckIndexIsNotSaved) {
     EXPECT_EQ(d["statics"]["DataGame"]["TruckIndex"], 7);
     EXPECT_FALSE(d["prefs"].contains("TruckIndex"));
     // The class-wide arrays have a fixed length for the run.
-    auto err = s.runner->run(json::array(
-        {{{"setStatic", "DataGame"}, {"field", "TrucksFloat"}, {"value", {1, 2}}}}));
+    auto err = s.runner->run(
+        json::array({{{"setStatic", "DataGame"}, {"field", "TrucksFloat"}, {"value", {1, 2}}}}));
     ASSERT_TRUE(err);
     EXPECT_NE(err->find("exactly 20 entries"), std::string::npos);
 }
