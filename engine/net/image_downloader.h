@@ -25,11 +25,11 @@ struct ImageDownloadSettings {
     // net.download.timeout_ms, 20000: longest a whole transfer may take, redirects included
     long timeoutMs = 20000;
     // net.download.max_bytes, 8388608: largest body accepted; the transfer stops beyond it
-    std::size_t maxBytes = 8 * 1024 * 1024;
+    std::size_t maxBytes = std::size_t{8} * 1024 * 1024;
     // net.download.max_redirects, 5: redirects followed before the request fails
     long maxRedirects = 5;
     // net.download.max_pixels, 16777216: largest decoded image (width x height) accepted
-    std::size_t maxPixels = 4096 * 4096;
+    std::size_t maxPixels = std::size_t{4096} * 4096;
     // net.download.max_parallel, 4: transfers run at the same time; later ones wait their turn
     int maxParallel = 4;
     // net.download.user_agent, "Rodovia/0.1": the User-Agent header sent

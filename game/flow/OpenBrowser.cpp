@@ -8,7 +8,7 @@
 namespace rodovia {
 
 // A refused address is logged by the net system.
-void OpenBrowser::OpenHTML(std::string url) {
+void OpenBrowser::OpenHTML(const std::string& url) {
     auto* net = world().system<NetSystem>();
     if (net == nullptr) throw std::runtime_error("OpenBrowser: this World has no net system");
     (void)net->openAddress(url);

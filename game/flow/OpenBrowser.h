@@ -11,7 +11,7 @@ namespace rodovia {
 
 class OpenBrowser : public Component {
   public:
-    void OpenHTML(std::string url);
+    void OpenHTML(const std::string& url);
 
     static void reflect(TypeBuilder<OpenBrowser>& t) { OPERATION(t, OpenHTML); }
 };
