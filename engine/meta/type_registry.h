@@ -9,6 +9,7 @@
 //     }
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -215,8 +216,16 @@ class TypeRegistry {
     }
     [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
+    // Defaults that belong in configuration rather than in code: {"Type": {"field": value}},
+    // given to every new component of the type before a scene sets its own values. Returns the
+    // first problem (unknown type or field, wrong value), prefixed with `origin`.
+    std::optional<std::string> setConfiguredDefaults(const json& defaults,
+                                                     const std::string& origin);
+
   private:
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+
+    std::unordered_map<const TypeInfo*, json> configuredDefaults_;
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, const TypeInfo*> byName_;

@@ -3,7 +3,8 @@
 // texture. Nothing happens without internet; a failed download keeps the texture the material
 // had and logs the address and the reason.
 //
-// Scene fields: url (the image address). No button operations.
+// Scene fields: url (the image address; a new component takes the one configured in
+// assets/config/component_defaults.json). No button operations.
 #include <string>
 
 #include "engine/core/component.h"

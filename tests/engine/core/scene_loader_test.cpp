@@ -143,3 +143,38 @@ TEST(Button, CallsBindingsThenListenersAndOnlyWhenShown) {
 
 }  // namespace
 }  // namespace rodovia
+
+namespace rodovia {
+namespace {
+
+TEST(ConfiguredDefaults, NewComponentsTakeThemAndScenesOverride) {
+    TypeRegistry r;
+    registerEngineTypes(r);
+    r.add<testing::Recorder>("Recorder");
+    ASSERT_FALSE(
+        r.setConfiguredDefaults(json::parse(R"({"Recorder": {"label": "configured"}})"), "d.json"));
+    EXPECT_EQ(r.create<testing::Recorder>()->label, "configured");
+    auto loaded =
+        loadSceneJson(json::parse(R"({"objects": [{"id": "a", "components": [{"type": "Recorder"}]},
+                                    {"id": "b", "components": [{"type": "Recorder", "label": ""}]}]})"),
+                      "s.json", r);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->objects[0]->getComponent<testing::Recorder>()->label, "configured");
+    EXPECT_EQ(loaded->objects[1]->getComponent<testing::Recorder>()->label, "");
+
+    struct Case {
+        const char* defaults;
+        const char* message;
+    } cases[] = {
+        {R"({"Nope": {}})", "d.json: /Nope: unknown component type"},
+        {R"({"Recorder": {"colour": 1}})", "d.json: /Recorder/colour: unknown field"},
+        {R"({"Recorder": {"pings": "x"}})", "d.json: /Recorder/pings: expected an integer"}};
+    for (const auto& c : cases) {
+        auto err = r.setConfiguredDefaults(json::parse(c.defaults), "d.json");
+        ASSERT_TRUE(err) << c.defaults;
+        EXPECT_EQ(*err, c.message);
+    }
+}
+
+}  // namespace
+}  // namespace rodovia

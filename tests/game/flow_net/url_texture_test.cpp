@@ -5,7 +5,9 @@
 #include <string>
 #include <thread>
 
+#include "app/game_setup.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/flow/URL_texture.h"
 #include "tests/engine/net/test_http_server.h"
 #include "tests/engine/net/test_images.h"
 #include "tests/game/flow_net/session.h"
@@ -187,6 +189,17 @@ TEST_F(UrlTextureTest, LeavingTheSceneMidDownloadDropsTheRequest) {
     std::this_thread::sleep_for(400ms);
     session_->play({{{"frames", 3}}});
     EXPECT_EQ(session_->world->log().lines().size(), 0u);
+}
+
+}  // namespace
+}  // namespace rodovia
+
+namespace rodovia {
+namespace {
+
+TEST(UrlTextureDefaults, ANewComponentTakesTheConfiguredAddress) {
+    auto c = gameRegistry().create<URL_texture>();
+    EXPECT_EQ(c->url, "https://rodovia.example/outdoor/billboard.png");
 }
 
 }  // namespace
