@@ -59,7 +59,11 @@ def main():
                position=(520, 240, 0)),
         # Adverts: a banner and the full-screen formats are asked for at start; the buttons
         # show them when they are ready.
-        {"id": "ads", "name": "AdManager", "components": [{"type": "AdManager"}]},
+        {"id": "ads", "name": "AdManager", "components": [{"type": "AdManager"},
+                                                          {"type": "AdOverlay", "closeButton": "adClose"}]},
+        button("adClose", "FecharAnuncio", "canvas",
+               [{"target": "ads", "component": "AdOverlay", "operation": "Close"}],
+               active=False, position=(600, 340, 0)),
         button("showInterstitial", "Anuncio", "garageUI",
                [{"target": "ads", "component": "AdManager", "operation": "ShowInterstitial"}],
                position=(-520, 240, 0)),

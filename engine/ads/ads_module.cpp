@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/ads/ad_overlay.h"
 #include "engine/core/world.h"
 #include "engine/meta/type_registry.h"
 
@@ -22,7 +23,7 @@ void AdsSystem::setScreenSize(int width, int height) {
     network_.setScreenSize(screenWidth_, screenHeight_);
 }
 
-void registerAdsComponents(TypeRegistry& /*registry*/) {}
+void registerAdsComponents(TypeRegistry& registry) { registry.add<AdOverlay>("AdOverlay"); }
 
 void installAds(World& world) {
     AdsConfigLoad load = loadAdsConfig(world.assetsDir() + "/config/ads.json");
