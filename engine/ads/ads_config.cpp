@@ -1,4 +1,5 @@
 #include "engine/ads/ads_config.h"
+#include "engine/core/text_file.h"
 
 #include <fstream>
 #include <limits>
@@ -189,12 +190,9 @@ AdsConfigLoad parseAdsConfig(std::string_view jsonText, const std::string& fileN
 }
 
 AdsConfigLoad loadAdsConfig(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failure(path, "cannot open the advert settings file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return failure(path, "read error");
-    return parseAdsConfig(text.str(), path);
+    auto text = readWholeFile(path);
+    if (!text) return failure(path, "cannot open the advert settings file");
+    return parseAdsConfig(*text, path);
 }
 
 }  // namespace rodovia

@@ -1,4 +1,5 @@
 #include "engine/input/input_config.h"
+#include "engine/core/text_file.h"
 
 #include <cmath>
 #include <fstream>
@@ -77,12 +78,9 @@ InputConfig read(const json& root) {
 }  // namespace
 
 InputConfig::LoadResult InputConfig::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": cannot open the file"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {std::nullopt, path + ": cannot read the file"};
-    return parse(text.str(), path);
+    auto text = readWholeFile(path);
+    if (!text) return {std::nullopt, path + ": cannot open the file"};
+    return parse(*text, path);
 }
 
 InputConfig::LoadResult InputConfig::parse(std::string_view text, std::string_view source) {

@@ -1,4 +1,5 @@
 #include "engine/physics/layer_matrix.h"
+#include "engine/core/text_file.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -50,12 +51,9 @@ int layerOf(const json& value, const std::string& pointer, const LayerMatrix& ma
 }  // namespace
 
 LayerMatrix::LoadResult LayerMatrix::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": cannot open the file"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {std::nullopt, path + ": cannot read the file"};
-    return parse(text.str(), path);
+    auto text = readWholeFile(path);
+    if (!text) return {std::nullopt, path + ": cannot open the file"};
+    return parse(*text, path);
 }
 
 LayerMatrix::LoadResult LayerMatrix::parse(std::string_view text, std::string_view source) {

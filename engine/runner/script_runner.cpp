@@ -1,4 +1,5 @@
 #include "engine/runner/script_runner.h"
+#include "engine/core/text_file.h"
 
 #include <fmt/format.h>
 
@@ -287,12 +288,10 @@ std::optional<std::string> ScriptRunner::dumpTo(const std::string& path) {
 }
 
 std::optional<std::string> readScriptFile(const std::string& path, json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "script " + path + ": cannot be read";
-    std::stringstream text;
-    text << in.rdbuf();
+    auto text = readWholeFile(path);
+    if (!text) return "script " + path + ": cannot be read";
     try {
-        out = json::parse(text.str());
+        out = json::parse(*text);
     } catch (const json::parse_error& e) {
         return "script " + path + ": not valid JSON: " + e.what();
     }

@@ -36,24 +36,10 @@ namespace {
 
 Result<LoadedScene> loadOnWorker(const std::string& path, const TypeRegistry& registry,
                                  SceneLoadHandle& handle) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Result<LoadedScene>::failure(
-            fmt::format("scene {}: cannot be read (no such file?)", path));
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    handle.report(kSceneReadProgress);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return Result<LoadedScene>::failure(
-            fmt::format("scene {}: not valid JSON: {}", path, e.what()));
-    }
-    handle.report(kSceneParsedProgress);
+    auto scene = loadSceneFile(path, registry, [&handle](SceneLoadStage stage) {
+        handle.report(stage == SceneLoadStage::Read ? kSceneReadProgress : kSceneParsedProgress);
+    });
     // The objects are built apart from any World: no hook runs and nothing shared is written.
-    auto scene = loadSceneJson(doc, path, registry);
     if (scene) handle.report(kSceneBuiltProgress);
     return scene;
 }

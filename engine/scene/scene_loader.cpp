@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/core/component.h"
+#include "engine/core/text_file.h"
 #include "engine/meta/type_registry.h"
 
 namespace rodovia {
@@ -196,20 +197,22 @@ Result<LoadedScene> loadSceneJson(const json& document, const std::string& origi
     }
 }
 
-Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry,
+                                  const std::function<void(SceneLoadStage)>& onStage) {
+    auto text = readWholeFile(path);
+    if (!text) {
         return Result<LoadedScene>::failure(
             fmt::format("scene {}: cannot be read (no such file?)", path));
-    std::stringstream text;
-    text << in.rdbuf();
+    }
+    if (onStage) onStage(SceneLoadStage::Read);
     json doc;
     try {
-        doc = json::parse(text.str());
+        doc = json::parse(*text);
     } catch (const json::parse_error& e) {
         return Result<LoadedScene>::failure(
             fmt::format("scene {}: not valid JSON: {}", path, e.what()));
     }
+    if (onStage) onStage(SceneLoadStage::Parsed);
     return loadSceneJson(doc, path, registry);
 }
 

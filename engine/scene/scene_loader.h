@@ -2,6 +2,7 @@
 // Scene files (JSON) to scene objects. The whole file is checked while the objects are built
 // apart from the World, so a bad file leaves the running scene untouched; the error names the
 // file and the JSON path. The format is described in docs/scene-format.md.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,11 @@ struct LoadedScene {
     std::vector<std::unique_ptr<SceneObject>> objects;  // in file order, not yet in a World
 };
 
-Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry);
+// How far a file load has come, for loaders that show progress.
+enum class SceneLoadStage { Read, Parsed };
+
+Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry,
+                                  const std::function<void(SceneLoadStage)>& onStage = {});
 // `origin` names the source in messages (usually the file's path).
 Result<LoadedScene> loadSceneJson(const nlohmann::json& document, const std::string& origin,
                                   const TypeRegistry& registry);
