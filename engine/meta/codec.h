@@ -28,9 +28,6 @@ class RefResolver {
     [[nodiscard]] virtual const TypeRegistry& registry() const = 0;
 };
 
-// The component of type `type` on `object`, or nullptr.
-Component* findComponent(const SceneObject& object, const TypeInfo& type);
-const TypeInfo* typeOf(const TypeRegistry& registry, const std::type_info& cppType);
 // How a reference is written in a dump: the scene id, or "#name" for objects made at run time.
 json refToJson(const SceneObject* target);
 
@@ -144,21 +141,25 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+// The object a reference names by id; null leaves it empty.
+inline std::string readTarget(const json& j, const RefResolver& r, SceneObject*& out) {
+    out = nullptr;
+    if (j.is_null()) return {};
+    if (!j.is_string()) return "expected an object id (string) or null";
+    out = r.object(j.get<std::string>());
+    return out ? std::string() : "no object with id '" + j.get<std::string>() + "'";
+}
+
 template <>
 struct Codec<Ref<SceneObject>> {
     static std::string typeName() { return "object id"; }
     static std::string read(const json& j, Ref<SceneObject>& out, const RefResolver& r,
                             const char* label) {
         out.setLabel(label);
-        if (j.is_null()) {
-            out.reset();
-            return {};
-        }
-        if (!j.is_string()) return "expected an object id (string) or null";
-        SceneObject* o = r.object(j.get<std::string>());
-        if (!o) return "no object with id '" + j.get<std::string>() + "'";
-        out.reset(o);
-        return {};
+        SceneObject* o = nullptr;
+        std::string err = readTarget(j, r, o);
+        if (err.empty()) out.reset(o);
+        return err;
     }
     static json write(const Ref<SceneObject>& v) { return refToJson(v.get()); }
 };
@@ -169,17 +170,11 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string typeName() { return "object id (with the component)"; }
     static std::string read(const json& j, Ref<T>& out, const RefResolver& r, const char* label) {
         out.setLabel(label);
-        if (j.is_null()) {
-            out.reset();
-            return {};
-        }
-        if (!j.is_string()) return "expected an object id (string) or null";
-        SceneObject* o = r.object(j.get<std::string>());
-        if (!o) return "no object with id '" + j.get<std::string>() + "'";
-        const TypeInfo* type = typeOf(r.registry(), typeid(T));
-        auto* c = type ? dynamic_cast<T*>(findComponent(*o, *type)) : o->getComponent<T>();
-        if (!c) c = o->getComponent<T>();
-        if (!c) return "object '" + j.get<std::string>() + "' has no component of the field's type";
+        SceneObject* o = nullptr;
+        std::string err = readTarget(j, r, o);
+        if (!err.empty()) return err;
+        T* c = o ? o->getComponent<T>() : nullptr;
+        if (o && !c) return "object '" + o->id + "' has no component of the field's type";
         out.reset(c);
         return {};
     }

@@ -83,14 +83,6 @@ std::optional<std::string> TypeRegistry::setConfiguredDefaults(const json& defau
     return std::nullopt;
 }
 
-Component* findComponent(const SceneObject& object, const TypeInfo& type) {
-    return object.getComponent(type);
-}
-
-const TypeInfo* typeOf(const TypeRegistry& registry, const std::type_info& cppType) {
-    return registry.find(std::type_index(cppType));
-}
-
 json refToJson(const SceneObject* target) {
     if (!target) return nullptr;
     return target->id.empty() ? json("#" + target->name) : json(target->id);
