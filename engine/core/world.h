@@ -1,17 +1,27 @@
 #pragma once
 // The World owns the scene objects, time, input, preferences and backends, and runs the frame.
 //
-// One frame, in this order:
-//  1. input for the frame is sampled; work queued by worker threads runs;
+// One frame, in this order, in four phases an app drives (frame() runs all four; the window
+// pumps its events before beginFrame and swaps after render):
+//  beginFrame(dt)
+//  1. time advances; input for the frame is sampled; work queued by worker threads runs;
+//     systems start their frame;
+//  update()
 //  2. create hooks of components whose objects became active (all of them before any start
 //     hook), then start hooks of components about to tick for the first time;
 //  3. fixed steps of 0.02 s from the accumulated scaled time: physics ticks, the physics step,
 //     trigger enter and exit;
 //  4. frame ticks;  5. delayed calls and tasks whose wait is over;  6. late ticks;
-//  7. rendering, then the GUI pass (gui() keeps what it drew);
+//  render()
+//  7. rendering (systems' onRender), then the GUI pass (gui() keeps what it drew);
+//  endFrame()
 //  8. objects destroyed this frame are removed; a requested scene load replaces the scene,
 //     then a background load that has become ready does; preferences are flushed when due.
-// A hook that throws is logged with its object, component and hook; the frame goes on.
+// Everything the frame runs (hooks, operations, delayed calls, tasks, main-thread work,
+// systems) is guarded: a failure of any kind is logged with where it came from and the frame
+// goes on with the next piece of work.
+// Time stands still while the app is in the background, and the first frame back has the
+// length of the last one before; otherwise a frame's time is its real length, unclamped.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -55,21 +65,36 @@ class World {
     World& operator=(const World&) = delete;
 
     // --- frame ---
+    // The four phases of one frame, in order; frame() runs them all.
+    void beginFrame(float unscaledDeltaTime);
+    void update();
+    void render();
+    void endFrame();
     void frame(float unscaledDeltaTime);
+    // The app went to the background (window minimised, app switched away) or came back.
+    // Frames in the background have no length; the first one back has the length of the last
+    // frame before. Going to the background flushes the preferences.
+    void setInBackground(bool background);
+    [[nodiscard]] bool inBackground() const { return inBackground_; }
     // Flushes the preferences; call when the game pauses or quits.
     void shutdown();
 
     // --- scenes ---
-    // Replaces the scene at once; on any error the current scene stays and the error is logged
-    // and returned.
+    // Between frames (the app, the runner), replaces the scene at once; on any error the
+    // current scene stays and the error is logged and returned. Inside a frame or from
+    // component code it becomes a request carried out at the end of the frame (only a name
+    // that cannot be a scene is refused at once).
     std::optional<std::string> loadSceneNow(std::string_view nameOrPath);
     // Replaces the scene at the end of this frame.
     void requestSceneLoad(std::string name);
     [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
     // assets/scenes/NAME.json for a plain name; a path (with '/' or ".json") as it is.
     [[nodiscard]] std::optional<std::string> resolveScene(std::string_view nameOrPath) const;
-    // Puts a loaded scene in place of the current one (keeping the survivors).
+    // Puts a loaded scene in place of the current one (keeping the survivors); inside a frame,
+    // at the end of it.
     void replaceScene(LoadedScene scene);
+    // True between frames and outside component code, where a scene may be replaced at once.
+    [[nodiscard]] bool betweenFrames() const { return !inFrame_ && busy_ == 0; }
     // Reads, checks and builds the scene on a worker thread; at the end of the first frame in
     // which it is ready it replaces the current scene. A scene that cannot be loaded is logged
     // with its name, the handle reports done and failed, and the current scene stays.
@@ -142,6 +167,10 @@ class World {
     // Runs `body` as hook `hook` of `component`, logging any failure with both names.
     template <class F>
     void guarded(Component& component, const char* hook, F&& body);
+    // Runs work that belongs to no component; a failure is logged as "<where>: <what>".
+    // Returns whether it ran to its end.
+    template <class F>
+    bool guardedWork(std::string_view where, F&& body);
 
   private:
     friend class SceneObject;
@@ -159,6 +188,17 @@ class World {
     void finishBackgroundLoads();
     void markDestroyed(SceneObject& object);
     void reportFailure(Component& component, const char* hook, const char* what);
+    template <class F>
+    void forEachSystem(const char* hook, F call);
+    void carryOutPendingScene();
+    // Counts component code and guarded work running now (scene swaps wait while it runs).
+    struct Busy {
+        explicit Busy(World& w) : world(w) { ++world.busy_; }
+        ~Busy() { --world.busy_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        World& world;
+    };
 
     const TypeRegistry& registry_;
     std::unique_ptr<PreferenceStore> prefs_;
@@ -177,6 +217,12 @@ class World {
     std::vector<Component*> components_;  // in order of arrival; nulls compacted at frame end
     bool pendingDestroy_ = false;
     std::optional<std::string> pendingScene_;
+    std::unique_ptr<LoadedScene> pendingLoaded_;  // replaceScene asked for inside a frame
+    bool inFrame_ = false;
+    int busy_ = 0;
+    bool inBackground_ = false;
+    bool backFromBackground_ = false;
+    float lastForegroundDelta_ = 0;
     std::vector<std::unique_ptr<SceneLoadJob>> backgroundLoads_;
     SceneLoadFactory sceneLoadFactory_;
     std::string sceneName_;
@@ -186,14 +232,28 @@ class World {
     long long timerSequence_ = 0;
 };
 
+// What was thrown, in words, for any kind of exception (call inside a catch block).
+std::string describeCurrentException();
+
 template <class F>
 void World::guarded(Component& component, const char* hook, F&& body) {
+    Busy busy(*this);
     try {
         body();
-    } catch (const std::exception& e) {
-        reportFailure(component, hook, e.what());
     } catch (...) {
-        reportFailure(component, hook, "unknown failure");
+        reportFailure(component, hook, describeCurrentException().c_str());
+    }
+}
+
+template <class F>
+bool World::guardedWork(std::string_view where, F&& body) {
+    Busy busy(*this);
+    try {
+        body();
+        return true;
+    } catch (...) {
+        log_.error(std::string(where) + ": " + describeCurrentException());
+        return false;
     }
 }
 
