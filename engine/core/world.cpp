@@ -43,6 +43,7 @@ bool alive(const std::weak_ptr<const char>& life) { return !life.expired(); }
 World::World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> prefs,
              WorldOptions options)
     : registry_(registry),
+      defaults_(std::make_shared<const ComponentDefaults>()),
       prefs_(std::move(prefs)),
       options_(std::move(options)),
       random_(options_.randomSeed) {}
@@ -476,6 +477,18 @@ std::optional<std::string> World::callOperation(Component& component, std::strin
 
 // ---------------------------------------------------------------- scenes
 
+std::optional<std::string> World::loadComponentDefaults() {
+    auto defaults = std::make_shared<ComponentDefaults>();
+    auto err =
+        defaults->loadFile(options_.assetsDir + "/config/component_defaults.json", registry_);
+    if (err) {
+        log_.error("component defaults ignored: " + *err);
+        return err;
+    }
+    defaults_ = std::move(defaults);
+    return std::nullopt;
+}
+
 std::optional<std::string> World::resolveScene(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
     if (s.find('/') != std::string::npos || s.ends_with(".json")) return s;
@@ -498,7 +511,7 @@ std::optional<std::string> World::loadSceneNow(std::string_view nameOrPath) {
         requestSceneLoad(std::string(nameOrPath));
         return std::nullopt;
     }
-    auto loaded = loadSceneFile(*path, registry_);
+    auto loaded = loadSceneFile(*path, registry_, {}, defaults_.get());
     if (!loaded) {
         log_.error(loaded.error());
         return loaded.error();
@@ -522,8 +535,9 @@ std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(std::string nameOr
         return handle;
     }
     std::unique_ptr<SceneLoadJob> job =
-        sceneLoadFactory_ ? sceneLoadFactory_(nameOrPath, *path)
-                          : std::make_unique<FileSceneLoadJob>(nameOrPath, *path, registry_);
+        sceneLoadFactory_
+            ? sceneLoadFactory_(nameOrPath, *path)
+            : std::make_unique<FileSceneLoadJob>(nameOrPath, *path, registry_, defaults_);
     auto handle = job->handle();
     backgroundLoads_.push_back(std::move(job));
     return handle;

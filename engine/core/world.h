@@ -44,6 +44,7 @@
 
 namespace rodovia {
 
+class ComponentDefaults;
 class PreferenceStore;
 class TypeRegistry;
 struct LoadedScene;
@@ -144,6 +145,12 @@ class World {
     [[nodiscard]] Screen& screen() { return screen_; }
     [[nodiscard]] MainThreadQueue& mainQueue() { return mainQueue_; }
     [[nodiscard]] const TypeRegistry& registry() const { return registry_; }
+    // The configured defaults every new component of this World takes (scene loads and
+    // addComponent alike); none until loaded.
+    [[nodiscard]] const ComponentDefaults& componentDefaults() const { return *defaults_; }
+    // Reads config/component_defaults.json from the assets folder; a broken file is logged and
+    // leaves the built-in defaults. Returns the problem, if any.
+    std::optional<std::string> loadComponentDefaults();
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
     void removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
@@ -201,6 +208,8 @@ class World {
     };
 
     const TypeRegistry& registry_;
+    // Shared with background loads, which may still read them on their worker.
+    std::shared_ptr<const ComponentDefaults> defaults_;
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
     Log log_;
@@ -265,7 +274,7 @@ namespace rodovia {
 
 template <class T>
 T& World::addComponent(SceneObject& object) {
-    auto c = registry_.create<T>();
+    auto c = registry_.create<T>(defaults_.get());
     T& ref = *c;
     object.addComponent(std::move(c));
     return ref;

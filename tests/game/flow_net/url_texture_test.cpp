@@ -198,8 +198,13 @@ namespace rodovia {
 namespace {
 
 TEST(UrlTextureDefaults, ANewComponentTakesTheConfiguredAddress) {
-    auto c = gameRegistry().create<URL_texture>();
-    EXPECT_EQ(c->url, "https://rodovia.example/outdoor/billboard.png");
+    GameOptions o;
+    o.prefsPath = ":memory:";
+    o.echoLog = false;
+    auto world = makeGameWorld(o);
+    SceneObject& board = world->createObject("Board");
+    EXPECT_EQ(world->addComponent<URL_texture>(board).url,
+              "https://rodovia.example/outdoor/billboard.png");
 }
 
 }  // namespace
