@@ -41,6 +41,13 @@ struct OperationInfo {
     std::function<void(Component&, const json& argument, const RefResolver&)> call;
 };
 
+// What a player sees or hears of a component that its fields do not hold (the material a
+// renderer draws with, whether a sound plays): written by the state dump, never read.
+struct ObservedInfo {
+    const char* name;
+    std::function<json(const Component& self)> write;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
@@ -48,6 +55,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> staticFields;
     std::vector<OperationInfo> operations;
+    std::vector<ObservedInfo> observed;
 
     [[nodiscard]] const FieldInfo* field(std::string_view n) const;
     [[nodiscard]] const FieldInfo* staticField(std::string_view n) const;
@@ -170,6 +178,14 @@ class TypeBuilder {
                 if (!err.empty()) throw SceneError("bad argument: " + err);
                 (static_cast<T&>(self).*op)(v);
             }});
+    }
+
+    // Run-time state for the dump under `name`, beside the fields.
+    template <class F>
+    requires std::is_invocable_r_v<json, F, const T&>
+    void observed(const char* name, F write) {
+        info_.observed.push_back(ObservedInfo{
+            name, [write](const Component& self) { return write(static_cast<const T&>(self)); }});
     }
 
   private:

@@ -35,6 +35,7 @@ class ScriptRunner {
     std::function<void(const std::string&)> report_;
     std::string dumpPath_;
     bool paced_ = false;
+    double timeAway_ = 0;  // seconds in the background, added to the next frame's measured length
     nlohmann::json lastDump_;
 };
 

@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "app/game_setup.h"
+#include "engine/render/drawn_material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/state_dump.h"
 #include "game/flow/URL_texture.h"
 #include "tests/engine/net/test_http_server.h"
 #include "tests/engine/net/test_images.h"
@@ -99,6 +101,15 @@ TEST_F(UrlTextureTest, TheImageGoesOnTheObjectsOwnMaterialOnly) {
     EXPECT_EQ(renderer("board").sharedMaterial().mainTexture, old_);
     EXPECT_EQ(session_->world->log().lines().size(), 0u);
     EXPECT_EQ(server_.requestedPaths(), std::vector<std::string>{"/poster.png"});
+
+    // The dump shows the picture the player sees: the address, its size and its pixels' hash.
+    const json drawn = dumpState(
+        *session_->world)["objects"]["board"]["components"]["MeshRenderer"]["drawnMaterial"];
+    EXPECT_EQ(drawn["texture"]["name"], server_.url("/poster.png"));
+    EXPECT_EQ(drawn["texture"]["size"], json::array({8, 4}));
+    EXPECT_EQ(drawn["texture"]["format"], "DXT1");
+    EXPECT_EQ(drawn["texture"]["hash"], pixelHash(*t));
+    EXPECT_NE(drawn["texture"]["hash"], pixelHash(*old_)) << "another picture, another hash";
 }
 
 TEST_F(UrlTextureTest, ASlowDownloadIsAwaitedAcrossFrames) {
