@@ -234,7 +234,11 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     if (kind == "click") {
         auto* b = o->getComponent<Button>();
         if (!b) return "object '" + id + "' has no Button";
-        if (!b->click()) {
+        bool clicked = false;
+        if (!world_.guardedWork("click on '" + id + "'", [&] { clicked = b->click(); })) {
+            return "click on '" + id + "' failed (see the log)";
+        }
+        if (!clicked) {
             world_.log().error("click on '" + id +
                                "' ignored: the button is hidden or not interactable");
             say("click on " + id + " ignored (hidden or not interactable)");
