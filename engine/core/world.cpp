@@ -106,7 +106,13 @@ void World::forEachSystem(const char* hook, F call) {
     std::vector<WorldSystem*> systems = systems_;
     for (WorldSystem* s : systems) {
         if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) continue;
-        guardedWork(fmt::format("{}, {}", systemName(*s), hook), [&] { call(*s); });
+        // Named only when it fails: this runs for every system several times a frame.
+        Busy busy(*this);
+        try {
+            call(*s);
+        } catch (...) {
+            log_.error(fmt::format("{}, {}: {}", systemName(*s), hook, describeCurrentException()));
+        }
     }
 }
 
