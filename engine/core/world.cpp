@@ -266,7 +266,7 @@ void World::runTimers() {
     });
     for (auto& d : due) {
         if (!alive(d.life) || !d.component->owner_->activeInHierarchy()) continue;
-        callOperation(*d.component, d.operation);
+        runOperation(*d.component, d.operation, nullptr, "delayed call");
     }
 
     for (size_t i = 0; i < tasks_.size(); ++i) {
@@ -453,6 +453,12 @@ class WorldResolver : public RefResolver {
 
 std::optional<std::string> World::callOperation(Component& component, std::string_view operation,
                                                 const nlohmann::json& argument) {
+    return runOperation(component, operation, argument, "operation");
+}
+
+std::optional<std::string> World::runOperation(Component& component, std::string_view operation,
+                                               const nlohmann::json& argument,
+                                               std::string_view origin) {
     const OperationInfo* op = component.type().operation(operation);
     std::string error;
     if (!op) {
@@ -461,7 +467,6 @@ std::optional<std::string> World::callOperation(Component& component, std::strin
         WorldResolver resolver(*this);
         error = op->check(argument, resolver);
         if (error.empty()) {
-            std::string hook = "operation " + std::string(operation);
             bool failed = false;
             Busy busy(*this);
             try {
@@ -470,14 +475,13 @@ std::optional<std::string> World::callOperation(Component& component, std::strin
                 error = describeCurrentException();
                 failed = true;
             }
-            if (failed) {
-                reportFailure(component, hook.c_str(), error.c_str());
-                return error;
-            }
-            return std::nullopt;
+            if (!failed) return std::nullopt;
+            reportFailure(component, fmt::format("{} {}", origin, operation).c_str(),
+                          error.c_str());
+            return error;
         }
     }
-    reportFailure(component, "operation", error.c_str());
+    reportFailure(component, std::string(origin).c_str(), error.c_str());
     return error;
 }
 

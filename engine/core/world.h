@@ -10,13 +10,14 @@
 //  2. create hooks of components whose objects became active (all of them before any start
 //     hook), then start hooks of components about to tick for the first time;
 //  3. fixed steps of 0.02 s from the accumulated scaled time: physics ticks, the physics step,
-//     trigger enter and exit;
+//     trigger enter and exit (to disabled components too, never to inactive objects);
 //  4. frame ticks;  5. delayed calls and tasks whose wait is over;  6. late ticks;
 //  render()
 //  7. rendering (systems' onRender), then the GUI pass (gui() keeps what it drew);
 //  endFrame()
 //  8. objects destroyed this frame are removed; a requested scene load replaces the scene,
 //     then a background load that has become ready does; preferences are flushed when due.
+//     A scene load or replacement asked for anywhere inside the frame waits for this step.
 // Everything the frame runs (hooks, operations, delayed calls, tasks, main-thread work,
 // systems) is guarded: a failure of any kind is logged with where it came from and the frame
 // goes on with the next piece of work.
@@ -195,6 +196,10 @@ class World {
     void finishBackgroundLoads();
     void markDestroyed(SceneObject& object);
     void reportFailure(Component& component, const char* hook, const char* what);
+    // `origin` says who called it in failure lines ("operation", "delayed call").
+    std::optional<std::string> runOperation(Component& component, std::string_view operation,
+                                            const nlohmann::json& argument,
+                                            std::string_view origin);
     template <class F>
     void forEachSystem(const char* hook, F call);
     void carryOutPendingScene();

@@ -182,6 +182,7 @@ TEST(FrameLoop, OperationsDelayedCallsAndTasksThatThrowAnythingAreLogged) {
     EXPECT_EQ(t.after, 1) << "the delayed call after the failing one ran";
     EXPECT_TRUE(w.log().contains("Thrower on 'T', operation Throw: a failure of unknown type"));
     EXPECT_TRUE(w.log().contains("Thrower on 'T', task: the task gave up"));
+    EXPECT_TRUE(w.log().contains("Thrower on 'T', delayed call Throw: a failure of unknown type"));
     EXPECT_EQ(w.log().errorCount(), 3u);
 }
 
