@@ -179,8 +179,8 @@ void World::endFrame() {
     removeDestroyed();
     // From here on the frame's walks are over: a scene may be replaced at once.
     inFrame_ = false;
-    carryOutPendingScene();
-    finishBackgroundLoads();
+    caught("scene load at the end of the frame", [&] { carryOutPendingScene(); });
+    caught("background scene load", [&] { finishBackgroundLoads(); });
     guardedWork("preferences, flush", [&] { prefs_->flushIfDue(time_.unscaledTime); });
 }
 

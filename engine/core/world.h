@@ -200,6 +200,10 @@ class World {
     std::optional<std::string> runOperation(Component& component, std::string_view operation,
                                             const nlohmann::json& argument,
                                             std::string_view origin);
+    // Like guardedWork, for the World's own steps between the frame's walks (a scene swap
+    // there happens at once).
+    template <class F>
+    bool caught(std::string_view where, F&& body);
     template <class F>
     void forEachSystem(const char* hook, F call);
     void carryOutPendingScene();
@@ -262,6 +266,11 @@ void World::guarded(Component& component, const char* hook, F&& body) {
 template <class F>
 bool World::guardedWork(std::string_view where, F&& body) {
     Busy busy(*this);
+    return caught(where, std::forward<F>(body));
+}
+
+template <class F>
+bool World::caught(std::string_view where, F&& body) {
     try {
         body();
         return true;
