@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -216,6 +218,27 @@ TEST(UrlTextureDefaults, ANewComponentTakesTheConfiguredAddress) {
     SceneObject& board = world->createObject("Board");
     EXPECT_EQ(world->addComponent<URL_texture>(board).url,
               "https://rodovia.example/outdoor/billboard.png");
+}
+
+TEST(UrlTextureDefaults, AnotherAssetsFolderBringsItsOwnAddress) {
+    // --assets reaches the configured defaults, and a game world of the build's assets running
+    // beside it keeps its own.
+    const std::string dir = ::testing::TempDir() + "/other_assets";
+    std::filesystem::create_directories(dir + "/config");
+    std::ofstream(dir + "/config/component_defaults.json")
+        << R"({"URL_texture": {"url": "https://other.example/board.png"}})";
+    GameOptions o;
+    o.prefsPath = ":memory:";
+    o.echoLog = false;
+    auto build = makeGameWorld(o);
+    o.assetsDir = dir;
+    auto other = makeGameWorld(o);
+    EXPECT_EQ(other->addComponent<URL_texture>(other->createObject("Board")).url,
+              "https://other.example/board.png");
+    EXPECT_EQ(build->addComponent<URL_texture>(build->createObject("Board")).url,
+              "https://rodovia.example/outdoor/billboard.png");
+    // (A bare folder lacks the other settings files, which say so; the defaults read fine.)
+    EXPECT_FALSE(other->log().contains("component defaults"));
 }
 
 }  // namespace
