@@ -1,6 +1,10 @@
 // The store the game uses: values live in a PrefTable; changed keys go to the SQLite file in
 // one transaction per flush.
 #include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cmath>
@@ -76,8 +80,9 @@ class WriteBehindStore final : public PreferenceStore {
             table_.clearPending();
             if (!failuresTold_.empty()) say(false, "saving to {} works again", file_->path());
             failuresTold_.clear();
-            // A damaged file stays damaged: one line per kind of damage for the whole run.
-            if (!written.mismatch.empty() && mismatchesTold_.insert(written.mismatch).second) {
+            // A damaged file stays damaged: one line says so for the whole run.
+            if (!written.mismatch.empty() && !damageTold_) {
+                damageTold_ = true;
                 say(true,
                     "{} does not hold what was saved ({}): the file is damaged and will be "
                     "moved aside at the next start",
@@ -110,7 +115,7 @@ class WriteBehindStore final : public PreferenceStore {
     Log* log_;
     std::optional<double> lastFlushAt_;
     std::set<std::string> failuresTold_;
-    std::set<std::string> mismatchesTold_;
+    bool damageTold_ = false;
 };
 
 std::unique_ptr<PreferenceStore> inMemoryBecause(Log& log, const std::string& why) {
@@ -171,6 +176,21 @@ std::string newerLayout(int version) {
         version, SqlitePrefsFile::kLayoutVersion);
 }
 
+// SQLite's words for a folder it cannot write in ("attempt to write a readonly database") do
+// not say where the fault is; a player can act on these.
+std::string whyNotWritable(const std::string& path, const std::string& sqliteSays) {
+    const std::filesystem::path file(path);
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return fmt::format("the folder {} is not writable ({}; {})", folder, std::strerror(errno),
+                           sqliteSays);
+    }
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+        return fmt::format("the file is not writable ({}; {})", std::strerror(errno), sqliteSays);
+    }
+    return sqliteSays;
+}
+
 // Only a file is moved aside: a folder in its place is someone's doing, not damage.
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
@@ -217,7 +237,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
             }
             return readOnlyStore(std::move(opened), newerLayout(version), log);
         }
-        if (!opened.writable) return readOnlyStore(std::move(opened), "the file is read-only", log);
+        if (!opened.writable) {
+            return readOnlyStore(std::move(opened),
+                                 whyNotWritable(path, "SQLite opened it read-only"), log);
+        }
         return storeFor(std::move(opened), std::move(lock), log);
     }
 
@@ -230,7 +253,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
             if (readable.layoutVersion > SqlitePrefsFile::kLayoutVersion) {
                 return readOnlyStore(std::move(readable), newerLayout(readable.layoutVersion), log);
             }
-            return readOnlyStore(std::move(readable), why, log);
+            return readOnlyStore(std::move(readable), whyNotWritable(path, why), log);
         }
         readable.file.reset();
         return inMemoryBecause(log, fmt::format("cannot use {}: {}", path, why));
