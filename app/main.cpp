@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto report = [&](const std::string& line) {
-        if (!o.quiet) std::printf("%s\n", line.c_str());
+        if (o.quiet) return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);  // whoever follows the run (a test, a tool) sees each step as it ends
     };
     rodovia::ScriptRunner runner(*world, report);
     if (o.dump) runner.setDumpPath(*o.dump);
