@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SavedGameOnSignal,
                          ::testing::Values(QuitSignal{SIGINT, "SIGINT"},
                                            QuitSignal{SIGTERM, "SIGTERM"},
                                            QuitSignal{SIGHUP, "SIGHUP"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SavedGame, ASecondCopyOnTheSameSaveSaysSoAndNeverWrites) {
     auto dir = freshDir("twocopies");

@@ -426,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusedCase{"ReadOnlyFolder", Refused::Folder, true, "is not writable"},
                     RefusedCase{"ReadOnlyFile", Refused::File, true, "is not writable"},
                     RefusedCase{"Unreadable", Refused::Reading, false, "cannot use"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- a save written by an earlier build ------------------------------------------------------
 
