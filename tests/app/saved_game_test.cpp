@@ -1,7 +1,9 @@
 // The saved game as a player meets it: faults of the file while the game runs, the orderly ways
 // out, two copies of the game on one save, and a locale the game does not know.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -196,6 +198,71 @@ TEST(SavedGame, AnUnknownLocaleShowsMoneyInTheDefaultCultureWithOneWarning) {
     EXPECT_EQ(readFile(out).find("¤"), std::string::npos) << readFile(out);
     EXPECT_EQ(countOf(readFile(out), "xx_YY"), 1u) << readFile(out);
     EXPECT_EQ(countOf(d["errors"].dump(), "xx_YY"), 1u) << d["errors"].dump();
+    std::filesystem::remove_all(dir);
+}
+
+// Starts the game as a user without root's power over file permissions (tests often run as
+// root; otherwise as the user running them).
+pid_t spawnGameUnprivileged(const std::vector<std::string>& args, const std::string& logPath) {
+    std::vector<std::string> all = {RODOVIA_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // Only async-signal-safe calls between fork and exec.
+    const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(120);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(121);
+    execve(RODOVIA_EXE, argv.data(), environ);
+    _exit(122);
+}
+
+TEST(SavedGame, AReadOnlySaveIsPlayedWithItsProgressAndLeftUntouched) {
+    auto dir = freshDir("readonly");
+    const auto saves = dir / "saves";
+    std::filesystem::create_directories(saves);
+    const std::string prefs = (saves / "save.db").string();
+    {
+        Log log;
+        log.setEcho(false);
+        auto store = PreferenceStore::open(prefs, log);
+        store->setFloat("Dinheiro", 25000.0f);
+        store->setFloat("Truck3", 1.0f);
+    }
+    std::filesystem::remove(prefs + ".lock");
+    // The save and its folder belong to someone else (root) or are read-only; the dump and the
+    // log go to a folder anyone may write.
+    if (geteuid() != 0) {
+        std::filesystem::permissions(prefs, std::filesystem::perms(0444));
+        std::filesystem::permissions(saves, std::filesystem::perms(0555));
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    const std::string saved = readFile(prefs);
+    writeJson(dir / "look.json",
+              json::array({{{"frames", 2}}, {{"press", "e"}}, {{"frames", 70}}}));
+    const std::string dump = (dir / "dump.json").string();
+    const std::string out = (dir / "out.log").string();
+    const pid_t pid = spawnGameUnprivileged(
+        {"--headless", "--scene", "garage", "--script", (dir / "look.json").string(), "--prefs",
+         prefs, "--dump", dump, "--locale", "en_US"},
+        out);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(testing::waitGame(pid), 0) << readFile(out);
+    const json d = json::parse(readFile(dump));
+    EXPECT_EQ(d["statics"]["DataGame"]["Dinheiro"], 35000.0) << "loaded, then earned";
+    EXPECT_EQ(d["statics"]["DataGame"]["TrucksFloat"][3], 1.0);
+    EXPECT_EQ(countOf(readFile(out), "cannot save to " + prefs), 1u) << readFile(out);
+    EXPECT_EQ(countOf(readFile(out), "is not writable"), 1u) << readFile(out);
+    std::filesystem::permissions(saves, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(readFile(prefs), saved);
+    for (const auto& entry : std::filesystem::directory_iterator(saves)) {
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
+    }
+    std::filesystem::permissions(prefs, std::filesystem::perms(0644));
     std::filesystem::remove_all(dir);
 }
 
