@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runner/script_runner.h"
+#include "game/state/DataGame.h"
 #include "tests/app/child_process.h"
 
 namespace rodovia {
@@ -64,6 +65,7 @@ json pressesThenForever(int presses) {
 TEST(SavedGame, AFailedSaveAfterSetUpIsInTheWorldsLogAndTheNextRunHasTheLastValues) {
     auto dir = freshDir("savefail");
     const std::string prefs = (dir / "save.db").string();
+    DataGame::Dinheiro = 0.0f;  // class-wide: another test in this process may have left money
     {
         GameOptions options;
         options.prefsPath = prefs;
@@ -93,6 +95,35 @@ TEST(SavedGame, AFailedSaveAfterSetUpIsInTheWorldsLogAndTheNextRunHasTheLastValu
     auto store = PreferenceStore::open(prefs, log);
     EXPECT_EQ(log.errorCount(), 0u);
     EXPECT_EQ(store->getFloat("Dinheiro"), 20000.0f);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
+    auto dir = freshDir("quitheld");
+    const std::string prefs = (dir / "save.db").string();
+    DataGame::Dinheiro = 0.0f;  // class-wide: another test in this process may have left money
+    sqlite3* other = nullptr;
+    {
+        GameOptions options;
+        options.prefsPath = prefs;
+        options.locale = "en_US";
+        options.echoLog = false;
+        auto world = makeGameWorld(options);
+        ASSERT_EQ(world->loadSceneNow("garage"), std::nullopt);
+        ScriptRunner runner(*world);
+        ASSERT_EQ(runner.run(json::array({{{"press", "e"}}, {{"frames", 70}}})), std::nullopt);
+        ASSERT_EQ(sqlite3_open(prefs.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(runner.run(json::array({{{"press", "e"}}, {{"frames", 2}}})), std::nullopt);
+        world->shutdown();
+        EXPECT_EQ(linesWith(world->log(), "cannot save to " + prefs), 1u);
+    }  // the World ends: its last flush fails the same way, the game still quits normally
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Log log;
+    log.setEcho(false);
+    auto store = PreferenceStore::open(prefs, log);
+    EXPECT_EQ(store->getFloat("Dinheiro"), 10000.0f) << "the last save that could be made";
     std::filesystem::remove_all(dir);
 }
 
