@@ -3,12 +3,14 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -314,17 +316,22 @@ TEST_F(SaveFaultTest, ASaveFromANewerGameIsPlayedReadOnlyAndNeverRewritten) {
 // --- saves the player may read but not write ----------------------------------------------
 
 // Runs `body` in a child process without root's power to override file permissions (tests
-// often run as root), and returns what it reports: empty when every check held.
-std::string runUnprivileged(const std::function<std::string()>& body) {
+// often run as root), and returns what it reports: empty when every check held. With
+// `fileSizeLimit`, no file of the child grows past it, as on a full disk.
+std::string runUnprivileged(const std::function<std::string()>& body, rlim_t fileSizeLimit = 0) {
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         std::string report;
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
         if (geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
             report = "cannot drop root";
+        } else if (fileSizeLimit > 0 &&
+                   (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)) {
+            report = "cannot limit file sizes";
         } else {
             report = body();
         }
@@ -343,7 +350,7 @@ std::string runUnprivileged(const std::function<std::string()>& body) {
     return report;
 }
 
-enum class Refused { Folder, File, Reading };
+enum class Refused { Folder, File, Reading, DiskFull };
 
 struct RefusedCase {
     const char* name;
@@ -378,6 +385,9 @@ class SaveRefusedTest : public SaveFaultTest, public testing::WithParamInterface
                     fs::permissions(path(), fs::perms(0444));
                 }
                 break;
+            case Refused::DiskFull:  // SQLite's -shm (32 KiB) cannot be made
+                if (root) own(dir_);
+                break;
             case Refused::Reading:  // and the folder open, so the file could be moved away
                 fs::permissions(path(), fs::perms(0600));
                 if (root) {
@@ -396,25 +406,29 @@ TEST_P(SaveRefusedTest, IsLoadedWhereReadableKeptUntouchedAndToldOnce) {
     refuse(GetParam().refused);
     const RefusedCase c = GetParam();
     const std::string file = path();
-    const std::string report = runUnprivileged([&] {
-        std::string fails;
-        Log log;
-        log.setEcho(false);
-        {
-            auto store = PreferenceStore::open(file, log);
-            if (store->isPersistent()) fails += "it claims to save; ";
-            const bool loaded = store->getFloat("Dinheiro") == 2500.0f &&
-                                store->getFloat("Truck4") == 1.0f && store->getInt("Rodas") == 2;
-            if (loaded != c.loads) fails += loaded ? "it loaded; " : "it did not load; ";
-            store->setFloat("Dinheiro", 1.0f);
-            store->flush();
-            if (store->getFloat("Dinheiro") != 1.0f) fails += "memory lost a value; ";
-        }
-        if (log.errorCount() != 1 || linesWith(log, file) != 1 || linesWith(log, c.says) != 1) {
-            fails += "log: " + linesOf(log);
-        }
-        return fails;
-    });
+    const rlim_t sizeLimit = c.refused == Refused::DiskFull ? 16384 : 0;
+    const std::string report = runUnprivileged(
+        [&] {
+            std::string fails;
+            Log log;
+            log.setEcho(false);
+            {
+                auto store = PreferenceStore::open(file, log);
+                if (store->isPersistent()) fails += "it claims to save; ";
+                const bool loaded = store->getFloat("Dinheiro") == 2500.0f &&
+                                    store->getFloat("Truck4") == 1.0f &&
+                                    store->getInt("Rodas") == 2;
+                if (loaded != c.loads) fails += loaded ? "it loaded; " : "it did not load; ";
+                store->setFloat("Dinheiro", 1.0f);
+                store->flush();
+                if (store->getFloat("Dinheiro") != 1.0f) fails += "memory lost a value; ";
+            }
+            if (log.errorCount() != 1 || linesWith(log, file) != 1 || linesWith(log, c.says) != 1) {
+                fails += "log: " + linesOf(log);
+            }
+            return fails;
+        },
+        sizeLimit);
     EXPECT_EQ(report, "");
     fs::permissions(path(), fs::perms(0644));
     EXPECT_EQ(readAll(path()), saved);
@@ -425,7 +439,9 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, SaveRefusedTest,
     testing::Values(RefusedCase{"ReadOnlyFolder", Refused::Folder, true, "is not writable"},
                     RefusedCase{"ReadOnlyFile", Refused::File, true, "is not writable"},
-                    RefusedCase{"Unreadable", Refused::Reading, false, "cannot use"}),
+                    RefusedCase{"Unreadable", Refused::Reading, false, "cannot use"},
+                    // 4874: SQLITE_IOERR_SHMSIZE, what a full disk gives at start
+                    RefusedCase{"DiskFull", Refused::DiskFull, true, "4874"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- a save written by an earlier build ------------------------------------------------------
