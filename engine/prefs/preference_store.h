@@ -49,6 +49,7 @@ class PreferenceStore {
 
     // Writes changed keys in one transaction if at least a second has passed since the last
     // flush; `now` is unscaled seconds from any fixed origin. The first call starts the clock.
+    // While saving fails the wait doubles up to 8 s, and is a second again once one succeeds.
     virtual void flushIfDue(double now) = 0;
     // Writes changed keys now (scene load, pause, quit).
     virtual void flush() = 0;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -26,6 +27,9 @@ namespace rodovia {
 namespace {
 
 constexpr double kFlushInterval = 1.0;
+// While saving fails, timed retries back off to this: each try may wait out SQLite's busy
+// timeout (0.1 s) on the main thread, a hitch the player would feel every second.
+constexpr double kLongestRetryInterval = 8.0;
 
 using Access = SqlitePrefsFile::Access;
 
@@ -64,7 +68,7 @@ class WriteBehindStore final : public PreferenceStore {
             lastFlushAt_ = now;
             return;
         }
-        if (now - *lastFlushAt_ < kFlushInterval || table_.pending().empty()) return;
+        if (now - *lastFlushAt_ < interval_ || table_.pending().empty()) return;
         lastFlushAt_ = now;
         flush();
     }
@@ -80,6 +84,7 @@ class WriteBehindStore final : public PreferenceStore {
             table_.clearPending();
             if (!failuresTold_.empty()) say(false, "saving to {} works again", file_->path());
             failuresTold_.clear();
+            interval_ = kFlushInterval;
             // A damaged file stays damaged: one line says so for the whole run.
             if (!written.mismatch.empty() && !damageTold_) {
                 damageTold_ = true;
@@ -90,6 +95,7 @@ class WriteBehindStore final : public PreferenceStore {
             }
             return;
         }
+        interval_ = std::min(interval_ * 2.0, kLongestRetryInterval);
         // The game flushes every second: each reason is told once until saving works again.
         if (failuresTold_.insert(written.error).second) {
             say(true, "cannot save to {}: {}; changes are kept in memory and saving is retried",
@@ -114,6 +120,7 @@ class WriteBehindStore final : public PreferenceStore {
     std::unique_ptr<SqlitePrefsFile> file_;
     Log* log_;
     std::optional<double> lastFlushAt_;
+    double interval_ = kFlushInterval;
     std::set<std::string> failuresTold_;
     bool damageTold_ = false;
 };

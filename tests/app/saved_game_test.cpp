@@ -87,7 +87,8 @@ TEST(SavedGame, AFailedSaveAfterSetUpIsInTheWorldsLogAndTheNextRunHasTheLastValu
 
         ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
-        ASSERT_EQ(runner.run(json::array({{{"press", "e"}}, {{"frames", 70}}})), std::nullopt);
+        // Retries back off while saving fails; eight seconds cover the longest wait.
+        ASSERT_EQ(runner.run(json::array({{{"press", "e"}}, {{"frames", 500}}})), std::nullopt);
         EXPECT_EQ(linesWith(world->log(), "works again"), 1u);
     }  // the game quits normally
     Log log;

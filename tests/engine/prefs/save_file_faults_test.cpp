@@ -242,7 +242,10 @@ TEST_F(SaveFaultTest, ALockedFileIsToldOnceKeptInMemoryAndSavedWhenFree) {
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    store->flushIfDue(5.0);
+    // Retries back off while saving fails (tries at 2 and 4: the next is due at 8).
+    store->flushIfDue(7.5);
+    EXPECT_EQ(store->pendingCount(), 1u);
+    store->flushIfDue(8.0);
     EXPECT_EQ(store->pendingCount(), 0u);
     EXPECT_EQ(linesWith(worldLog, "works again"), 1u) << linesOf(worldLog);
     store.reset();
