@@ -78,7 +78,9 @@ class World {
     // frame before. Going to the background flushes the preferences.
     void setInBackground(bool background);
     [[nodiscard]] bool inBackground() const { return inBackground_; }
-    // Flushes the preferences; call when the game pauses or quits.
+    // Flushes the preferences now. The app calls it on every orderly way out and whenever it
+    // may be stopped without notice: quit, window closed, app going to the background. Safe to
+    // call more than once; the World goes on working after it.
     void shutdown();
 
     // --- scenes ---
@@ -219,9 +221,9 @@ class World {
     const TypeRegistry& registry_;
     // Shared with background loads, which may still read them on their worker.
     std::shared_ptr<const ComponentDefaults> defaults_;
+    Log log_;  // before prefs_: the store logs to it until its last flush
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
-    Log log_;
     Time time_;
     Input input_;
     Random random_;
