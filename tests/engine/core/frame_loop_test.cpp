@@ -2,6 +2,8 @@
 // frame, failures of every kind of work it runs, and time while the app is in the background.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -103,6 +105,25 @@ TEST(FrameLoop, BetweenFramesTheSceneIsReplacedAtOnce) {
     EXPECT_EQ(w->sceneName(), "small");
     // A bad name is refused at once, inside a frame too.
     EXPECT_TRUE(w->loadSceneNow("../escape"));
+}
+
+TEST(FrameLoop, ALoadBetweenFramesDropsTheSwapTheOldSceneAskedFor) {
+    const auto other = std::filesystem::temp_directory_path() / "rodovia_frame_loop_other.json";
+    {
+        std::ofstream out(other);
+        out << R"({"name": "other", "objects": [{"id": "x", "name": "X"}]})";
+    }
+    auto w = makeSwapWorld();
+    w->frame(0.02f);
+    // A button of the old scene asked for a swap (in its click, between frames: it waits for
+    // the end of the next frame); then the app loads a scene of its own at once.
+    w->requestSceneLoad(other.string());
+    ASSERT_FALSE(w->loadSceneNow("small"));
+    w->frame(0.02f);
+    EXPECT_EQ(w->sceneName(), "small");
+    EXPECT_NE(w->findById("root"), nullptr);
+    EXPECT_EQ(w->findById("x"), nullptr);
+    std::filesystem::remove(other);
 }
 
 class ThrowsInTick : public Component {
