@@ -267,5 +267,31 @@ TEST(FrameLoop, TimeStandsStillInTheBackgroundAndTheFirstFrameBackIsNormal) {
     EXPECT_FLOAT_EQ(w->time().deltaTime, 1.5f);
 }
 
+TEST(FrameLoop, GoingToTheBackgroundSavesTheGame) {
+    // A phone may end an app in the background without another word: what was set is saved
+    // on the way out, not a second later.
+    const auto dir = std::filesystem::temp_directory_path() / "rodovia_frame_loop_background";
+    std::filesystem::remove_all(dir);
+    const std::string path = (dir / "prefs.db").string();
+    Log openLog;
+    openLog.setEcho(false);
+    WorldOptions o;
+    o.assetsDir = RODOVIA_TEST_DATA_DIR;
+    World w(swapRegistry(), PreferenceStore::open(path, openLog), o);
+    w.log().setEcho(false);
+    w.frame(0.02f);
+    w.prefs().setFloat("Dinheiro", 1234.0f);
+    w.frame(0.02f);
+    ASSERT_EQ(w.prefs().pendingCount(), 1u) << "not yet due for a timed save";
+    w.setInBackground(true);
+    EXPECT_EQ(w.prefs().pendingCount(), 0u);
+    // What another copy of the game finds in the file now.
+    Log readLog;
+    readLog.setEcho(false);
+    EXPECT_EQ(PreferenceStore::open(path, readLog)->getFloat("Dinheiro", 0.0f), 1234.0f);
+    EXPECT_EQ(w.log().errorCount(), 0u);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace rodovia
