@@ -6,6 +6,8 @@
 #include "engine/ads/ads_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine_types.h"
+#include "engine/core/json_text.h"
+#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/input/input_module.h"
 #include "engine/net/net_module.h"
@@ -26,14 +28,20 @@ std::string& defaultsError() {
 
 void loadConfiguredDefaults(TypeRegistry& r) {
     const std::string path = defaultAssetsDir() + "/config/component_defaults.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // no file: every component keeps its built-in defaults
-    try {
-        auto err = r.setConfiguredDefaults(nlohmann::json::parse(in), path);
-        if (err) defaultsError() = "component defaults ignored: " + *err;
-    } catch (const nlohmann::json::parse_error& e) {
-        defaultsError() = "component defaults ignored: " + path + ": not valid JSON: " + e.what();
+    TextFileRead file = readTextFile(path);
+    if (file.missing) return;  // no file: every component keeps its built-in defaults
+    if (!file.text) {
+        defaultsError() = "component defaults ignored: " + printable(path) + ": " + file.error;
+        return;
     }
+    JsonParse parsed = parseJsonText(*file.text);
+    if (!parsed.document) {
+        defaultsError() = "component defaults ignored: " + printable(path) +
+                          ": not valid JSON: " + parsed.failure->text();
+        return;
+    }
+    if (auto err = r.setConfiguredDefaults(*parsed.document, path))
+        defaultsError() = "component defaults ignored: " + printable(*err);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/ads/ads_config.h"
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 
 #include <fstream>
@@ -143,38 +144,16 @@ SimulatedNetworkSettings readSimulator(const json& v, const std::string& path) {
     return s;
 }
 
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    // nlohmann reports the 1-based offset of the byte it stopped at.
-    std::size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 AdsConfigLoad failure(const std::string& fileName, const std::string& what) {
-    return {std::nullopt, fileName + ": " + what};
+    return {std::nullopt, printable(fileName) + ": " + what};
 }
 
 }  // namespace
 
 AdsConfigLoad parseAdsConfig(std::string_view jsonText, const std::string& fileName) {
-    json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        // The library's text reads "[json.exception...] parse error at line L, column C: why".
-        std::string why = e.what();
-        auto colon = why.find(": ", why.find("column "));
-        why = colon == std::string::npos ? std::string() : ": " + why.substr(colon + 2);
-        return failure(fileName, "invalid JSON at " + lineAndColumn(jsonText, e.byte) + why);
-    }
+    JsonParse parsed = parseJsonText(jsonText);
+    if (!parsed.document) return failure(fileName, "invalid JSON at " + parsed.failure->text());
+    const json& root = *parsed.document;
     try {
         expectObject(root, "/");
         rejectUnknownKeys(root, "", {"units", "simulator"});
@@ -185,14 +164,16 @@ AdsConfigLoad parseAdsConfig(std::string_view jsonText, const std::string& fileN
             config.simulator = readSimulator(root.at("simulator"), "/simulator");
         return {std::move(config), {}};
     } catch (const ConfigFault& f) {
-        return failure(fileName, "at " + f.path + ": " + f.what);
+        return failure(fileName, "at " + printable(f.path) + ": " + printable(f.what));
     }
 }
 
 AdsConfigLoad loadAdsConfig(const std::string& path) {
-    auto text = readWholeFile(path);
-    if (!text) return failure(path, "cannot open the advert settings file");
-    return parseAdsConfig(*text, path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) {
+        return failure(path, file.missing ? "cannot open the advert settings file" : file.error);
+    }
+    return parseAdsConfig(*file.text, path);
 }
 
 }  // namespace rodovia

@@ -1,4 +1,5 @@
 #include "engine/input/input_config.h"
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 
 #include <cmath>
@@ -78,22 +79,23 @@ InputConfig read(const json& root) {
 }  // namespace
 
 InputConfig::LoadResult InputConfig::loadFile(const std::string& path) {
-    auto text = readWholeFile(path);
-    if (!text) return {std::nullopt, path + ": cannot open the file"};
-    return parse(*text, path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) {
+        return {std::nullopt,
+                printable(path) + (file.missing ? ": cannot open the file" : ": " + file.error)};
+    }
+    return parse(*file.text, path);
 }
 
 InputConfig::LoadResult InputConfig::parse(std::string_view text, std::string_view source) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, std::string(source) + ": not valid JSON: " + e.what()};
+    JsonParse parsed = parseJsonText(text);
+    if (!parsed.document) {
+        return {std::nullopt, printable(source) + ": not valid JSON: " + parsed.failure->text()};
     }
     try {
-        return {read(root), {}};
+        return {read(*parsed.document), {}};
     } catch (const ParseError& e) {
-        return {std::nullopt, std::string(source) + ": " + e.text};
+        return {std::nullopt, printable(source) + ": " + printable(e.text)};
     }
 }
 
