@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -67,7 +68,9 @@ InputConfig read(const json& root) {
         def.source = sourceNamed(a["source"], at + "/source");
         if (a.contains("sensitivity")) {
             const json& s = a["sensitivity"];
-            if (!s.is_number() || !std::isfinite(s.get<double>()))
+            // Finite as a float too: 1e39 would become infinity.
+            if (!s.is_number() || !(std::fabs(s.get<double>()) <=
+                                    static_cast<double>(std::numeric_limits<float>::max())))
                 fail(at + "/sensitivity", "expected a finite number");
             def.sensitivity = s.get<float>();
         }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/engine/hostile_json.h"
 
 #include <string>
 
@@ -114,6 +115,15 @@ TEST(AdUnitId, AcceptsOnlyTheThirtyEightCharacterForm) {
           "ca-app-pub-000000000000000a/0000000001", "xx-app-pub-0000000000000000/0000000001",
           "ca-app-pub-00000000000000000/000000001"}) {
         EXPECT_FALSE(isWellFormedAdUnitId(id)) << id;
+    }
+}
+
+TEST(AdsConfig, HostileTextIsRefusedWithTheFileAndTheLine) {
+    for (const auto& c : testing::hostileJsonTexts()) {
+        auto load = parseAdsConfig(c.text, "cfg.json");
+        ASSERT_FALSE(load) << c.name;
+        EXPECT_EQ(load.error.rfind("cfg.json: invalid JSON at ", 0), 0u) << load.error;
+        EXPECT_NE(load.error.find(c.message), std::string::npos) << c.name << ": " << load.error;
     }
 }
 
