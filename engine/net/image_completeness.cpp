@@ -137,18 +137,24 @@ std::string gif(Bytes b) {
     return "truncated GIF";
 }
 
+constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kJpeg[] = {0xFF, 0xD8};
+constexpr std::uint8_t kBmp[] = {'B', 'M'};
+constexpr std::uint8_t kGif[] = {'G', 'I', 'F', '8'};
+
 }  // namespace
 
+bool isReadImageFormat(Bytes bytes) {
+    return startsWith(bytes, kPng) || startsWith(bytes, kJpeg) || startsWith(bytes, kBmp) ||
+           startsWith(bytes, kGif);
+}
+
 std::string incompleteImage(Bytes bytes) {
-    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static constexpr std::uint8_t kJpeg[] = {0xFF, 0xD8};
-    static constexpr std::uint8_t kBmp[] = {'B', 'M'};
-    static constexpr std::uint8_t kGif[] = {'G', 'I', 'F', '8'};
     if (startsWith(bytes, kPng)) return png(bytes);
     if (startsWith(bytes, kJpeg)) return jpeg(bytes);
     if (startsWith(bytes, kBmp)) return bmp(bytes);
     if (startsWith(bytes, kGif)) return gif(bytes);
-    return "unsupported image format (PNG, JPEG, BMP or GIF)";
+    return "not a PNG, JPEG, BMP or GIF";
 }
 
 }  // namespace rodovia

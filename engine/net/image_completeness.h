@@ -8,8 +8,10 @@
 
 namespace rodovia {
 
-// Empty when the bytes are a whole PNG, JPEG, BMP or GIF; else why not ("truncated JPEG",
-// "unsupported image format").
+// Whether the bytes start like a PNG, JPEG, BMP or GIF: the formats read.
+[[nodiscard]] bool isReadImageFormat(std::span<const std::uint8_t> bytes);
+
+// Empty when the bytes are a whole image of a read format; else why not ("truncated JPEG").
 [[nodiscard]] std::string incompleteImage(std::span<const std::uint8_t> bytes);
 
 }  // namespace rodovia

@@ -40,6 +40,7 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes, TextureFormat form
     if (bytes.empty()) return {std::nullopt, "not an image (no bytes)"};
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return {std::nullopt, "not an image"};
     const int length = static_cast<int>(bytes.size());
+    if (!isReadImageFormat(bytes)) return {std::nullopt, "not an image"};
     // The whole image must be there before anything is decoded or replaced.
     if (std::string why = incompleteImage(bytes); !why.empty()) {
         return {std::nullopt, "not an image (" + why + ")"};

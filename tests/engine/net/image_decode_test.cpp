@@ -206,7 +206,7 @@ TEST(ImageDecode, FormatsOutsideTheReadOnesAreRefused) {
     const DecodedImage decoded = decodeImage(
         bytesOf(encodeWith(stbi_write_tga_to_func, pixels, 4, 4)), TextureFormat::RGBA8, 1000);
     EXPECT_FALSE(decoded.texture);
-    EXPECT_EQ(decoded.error, "not an image (unsupported image format (PNG, JPEG, BMP or GIF))");
+    EXPECT_EQ(decoded.error, "not an image");
 }
 
 }  // namespace
