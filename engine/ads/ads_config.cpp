@@ -8,8 +8,6 @@
 #include <set>
 #include <sstream>
 
-#include "engine/ads/ad_unit_id.h"
-
 namespace rodovia {
 
 namespace {
@@ -86,11 +84,7 @@ std::string readUnitId(const json& units, std::string_view key, const std::strin
     auto p = child(path, key);
     if (!units.contains(key)) throw ConfigFault{p, "missing (required ad unit id)"};
     auto id = readString(units.at(key), p);
-    if (!isWellFormedAdUnitId(id)) {
-        throw ConfigFault{p, "\"" + id +
-                                 "\" is not an ad unit id of the form "
-                                 "ca-app-pub-<16 digits>/<10 digits>"};
-    }
+    if (id.empty()) throw ConfigFault{p, "must not be empty"};
     return id;
 }
 
@@ -101,11 +95,27 @@ AdUnitIds readUnits(const json& v, const std::string& path) {
             readUnitId(v, "rewarded", path), readUnitId(v, "sceneAdUnitId", path)};
 }
 
+AdUnitIdForm readUnitIdForm(const json& v, const std::string& path) {
+    expectObject(v, path);
+    rejectUnknownKeys(v, path, {"prefix", "accountDigits", "unitDigits"});
+    AdUnitIdForm form;
+    if (v.contains("prefix")) form.prefix = readString(v.at("prefix"), child(path, "prefix"));
+    for (auto [key, digits] : {std::pair{"accountDigits", &form.accountDigits},
+                               std::pair{"unitDigits", &form.unitDigits}}) {
+        if (!v.contains(key)) continue;
+        const auto& n = v.at(key);
+        if (!n.is_number_unsigned() || n.get<std::uint64_t>() < 1 || n.get<std::uint64_t>() > 64)
+            throw ConfigFault{child(path, key), "must be a whole number 1 to 64, got " + n.dump()};
+        *digits = static_cast<std::size_t>(n.get<std::uint64_t>());
+    }
+    return form;
+}
+
 SimulatedNetworkSettings readSimulator(const json& v, const std::string& path) {
     expectObject(v, path);
     rejectUnknownKeys(v, path,
                       {"loadDelaySeconds", "failingUnitIds", "failureRate", "seed", "rewardSeconds",
-                       "rewardType", "rewardAmount"});
+                       "rewardType", "rewardAmount", "unitIdForm"});
     constexpr double kHuge = std::numeric_limits<double>::max();
     SimulatedNetworkSettings s;
     if (v.contains("loadDelaySeconds")) {
@@ -141,6 +151,8 @@ SimulatedNetworkSettings readSimulator(const json& v, const std::string& path) {
         s.rewardAmount =
             readNumber(v.at("rewardAmount"), child(path, "rewardAmount"), -kHuge, kHuge);
     }
+    if (v.contains("unitIdForm"))
+        s.unitIdForm = readUnitIdForm(v.at("unitIdForm"), child(path, "unitIdForm"));
     return s;
 }
 
