@@ -81,7 +81,7 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
         {"activate with a text flag", "", R"([{"activate": "label", "active": "no"}])", 2,
          "step 1 (activate): active: expected true or false"},
         {"pointer with a number held", "", R"([{"pointer": true, "held": 1}])", 2,
-         "step 1 (pointer): held: expected true or false"},
+         "step 1 (pointer): unknown key 'held'"},
         {"pointer not a flag", "", R"([{"pointer": "down"}])", 2,
          "step 1 (pointer): pointer: expected true or false"},
         {"call with a number component", "",
