@@ -133,6 +133,13 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
          R"({"objects": [{"id": "s", "components": [
              {"type": "AudioSourceGetSpectrumDataExample", "samplesLength": 2000000000}]}]})",
          "", 1, "samplesLength: must be 0 to 10000"},
+        {"font size beyond reason",
+         R"({"objects": [{"id": "a", "components": [{"type": "Text", "fontSize": 100000}]}]})", "",
+         1, "$.objects[0].components[0].fontSize: must be 0 to 1000, got 100000"},
+        {"line rounding beyond reason",
+         R"({"objects": [{"id": "a", "components": [
+             {"type": "LineRenderer", "numCornerVertices": 2000000000}]}]})",
+         "", 1, "numCornerVertices: must be 0 to 90, got 2000000000"},
         {"layer that would wrap to 0", R"({"objects": [{"id": "a", "layer": 4294967296}]})", "", 1,
          "scene.json: $.objects[0].layer: must be 0 to 31"},
         {"int field that would wrap to -1",
