@@ -185,6 +185,12 @@ TEST_F(HostileFiles, AFolderOrAHugeFileIsNamedForWhatItIs) {
               std::string::npos)
         << readFile((dir_ / "out.log").string());
 
+    EXPECT_EQ(runGame({"--headless", "--prefs", ":memory:", "--script", dir_.string()},
+                      (dir_ / "out.log").string()),
+              2);
+    EXPECT_NE(readFile((dir_ / "out.log").string()).find(": is a folder, not a file"),
+              std::string::npos);
+
     // A sparse file of 65 MB costs no disk and is refused before it is read.
     const auto huge = dir_ / "huge.json";
     { std::ofstream(huge) << "{}"; }
@@ -197,6 +203,20 @@ TEST_F(HostileFiles, AFolderOrAHugeFileIsNamedForWhatItIs) {
                       .find("huge.json: is larger than 64 MB, the most a file may be here"),
                   std::string::npos)
             << readFile((dir_ / "out.log").string());
+    }
+}
+
+TEST_F(HostileFiles, AFrameCountBeyondTheLimitIsABadOption) {
+    for (const char* frames :
+         {"1000001", "9200000000000000000", "99999999999999999999", "-1", ""}) {
+        EXPECT_EQ(runGame({"--headless", "--prefs", ":memory:", "--frames", frames},
+                          (dir_ / "out.log").string()),
+                  2)
+            << frames;
+        EXPECT_NE(readFile((dir_ / "out.log").string())
+                      .find("--frames needs a whole number 0 to 1000000"),
+                  std::string::npos)
+            << frames;
     }
 }
 
