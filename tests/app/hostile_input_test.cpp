@@ -248,6 +248,33 @@ TEST_F(HostileFiles, ALongFrameCostsNoMoreThanAShortOne) {
     EXPECT_DOUBLE_EQ(d["time"].get<double>(), 180.0);
 }
 
+TEST_F(HostileFiles, HostileSettingsAreReportedAndTheGamePlaysOn) {
+    const auto assets = dir_ / "assets";
+    std::filesystem::create_directories(assets / "config");
+    writeText(assets / "config" / "input.json", R"({"axes": [1e400]})");
+    writeText(assets / "config" / "physics.json", std::string(5000, '[') + std::string(5000, ']'));
+    writeText(assets / "config" / "ads.json", "{\"units\": \"\xff\"}");
+    writeText(dir_ / "scene.json", kScene);
+    const std::string dump = (dir_ / "dump.json").string();
+    const std::string log = (dir_ / "out.log").string();
+    ASSERT_EQ(runGame({"--headless", "--quiet", "--prefs", ":memory:", "--assets", assets.string(),
+                       "--scene", (dir_ / "scene.json").string(), "--frames", "2", "--dump", dump},
+                      log),
+              0)
+        << readFile(log);
+    const json d = json::parse(readFile(dump));
+    const std::string errors = d["errors"].dump();
+    for (const std::string& wanted :
+         {std::string("input.json: not valid JSON: line 1, column 15: number overflow parsing "
+                      "'1e400'"),
+          std::string("physics.json: not valid JSON: line 1, column 257: nested deeper than 256 "
+                      "levels"),
+          std::string("ads.json: invalid JSON at line 1, column 12: syntax error while parsing "
+                      "value - invalid string: ill-formed UTF-8 byte; last read: '\\\"\\\\xff'")}) {
+        EXPECT_NE(errors.find(wanted), std::string::npos) << wanted << "\nin " << errors;
+    }
+}
+
 TEST_F(HostileFiles, ASaveWithAKeyThatIsNotUtf8StillDumps) {
     const std::string save = (dir_ / "save.db").string();
     {
