@@ -36,7 +36,8 @@ const char* kHelp = R"(usage: rodovia [options]
   --locale L           the culture for money and numbers, e.g. pt_BR (default: from
                        LC_ALL, LC_MONETARY or LANG)
   --assets DIR         the assets folder (default: the one the game was built with)
-  --frames N           with no script: frames to run (default: 120 at 60 per second)
+  --frames N           with no script: frames to run, 0 to 1000000 (default: 120 at
+                       60 per second)
   --quiet              print nothing but errors
   --help               this text
 )";
