@@ -1,13 +1,8 @@
 #include "app/game_setup.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/ads/ads_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine_types.h"
-#include "engine/core/json_text.h"
-#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/input/input_module.h"
 #include "engine/net/net_module.h"
@@ -17,34 +12,6 @@
 #include "game/register_game_types.h"
 
 namespace rodovia {
-
-namespace {
-
-// What went wrong reading the configured defaults, for every World's log.
-std::string& defaultsError() {
-    static std::string error;
-    return error;
-}
-
-void loadConfiguredDefaults(TypeRegistry& r) {
-    const std::string path = defaultAssetsDir() + "/config/component_defaults.json";
-    TextFileRead file = readTextFile(path);
-    if (file.missing) return;  // no file: every component keeps its built-in defaults
-    if (!file.text) {
-        defaultsError() = "component defaults ignored: " + printable(path) + ": " + file.error;
-        return;
-    }
-    JsonParse parsed = parseJsonText(*file.text);
-    if (!parsed.document) {
-        defaultsError() = "component defaults ignored: " + printable(path) +
-                          ": not valid JSON: " + parsed.failure->text();
-        return;
-    }
-    if (auto err = r.setConfiguredDefaults(*parsed.document, path))
-        defaultsError() = "component defaults ignored: " + printable(*err);
-}
-
-}  // namespace
 
 const TypeRegistry& gameRegistry() {
     static const TypeRegistry registry = [] {
@@ -56,7 +23,6 @@ const TypeRegistry& gameRegistry() {
         registerNetComponents(r);
         registerAdsComponents(r);
         registerGameTypes(r);
-        loadConfiguredDefaults(r);
         return r;
     }();
     return registry;
@@ -89,7 +55,7 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     }
     log.setEcho(options.echoLog);
     if (!world->culture().fallbackReason().empty()) log.error(world->culture().fallbackReason());
-    if (!defaultsError().empty()) log.error(defaultsError());
+    world->loadComponentDefaults();
     installInput(*world);
     installPhysics(*world);
     installAudio(*world);

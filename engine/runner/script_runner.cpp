@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/scene/state_dump.h"
@@ -34,6 +35,7 @@ enum class Want {
     Frames,      // a whole number 0..kMaxFramesPerStep
     FrameTime,   // seconds, 0..kMaxFrameSeconds
     TimeScale,   // 0..kMaxTimeScale
+    Away,        // seconds in the background, 0..kMaxBackgroundSeconds
     Position2,   // [x, y]
     Position3,   // [x, y, z]
     DumpTarget,  // a path, or a boolean (the --dump file)
@@ -78,6 +80,7 @@ const std::vector<StepShape> kShapes = {
     {"pointer", {{"pointer", Want::Boolean, true}, {"position", Want::Position2, false}}},
     {"axis", {{"axis", Want::String, true}, {"value", Want::Number, true}}},
     {"timeScale", {{"timeScale", Want::TimeScale, true}}},
+    {"background", {{"background", Want::Away, true}}},
     {"load", {{"load", Want::String, true}}},
     {"dump", {{"dump", Want::DumpTarget, true}}},
 };
@@ -114,6 +117,10 @@ std::string checkValue(const json& v, Want want) {
             return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxTimeScale
                        ? ""
                        : fmt::format("expected a number 0 to {}", kMaxTimeScale);
+        case Want::Away:
+            return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxBackgroundSeconds
+                       ? ""
+                       : fmt::format("expected seconds 0 to {}", kMaxBackgroundSeconds);
         case Want::Position2: {
             float p[2];
             return readFloats(v, p, 2);
@@ -136,7 +143,7 @@ std::optional<std::string> checkStep(const json& step) {
     const StepShape* shape = shapeOf(step);
     if (!shape)
         return "unknown step (expected one of frames, press, hold, click, call, set, setStatic, "
-               "move, activate, pointer, axis, timeScale, load, dump)";
+               "move, activate, pointer, axis, timeScale, background, load, dump)";
     for (const auto& [key, value] : step.items()) {
         const KeyShape* known = nullptr;
         for (const auto& k : shape->keys) {
@@ -219,7 +226,10 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         const float dt = step.contains("dt") ? step["dt"].get<float>() : 1.0f / 60.0f;
         auto next = std::chrono::steady_clock::now();
         for (long long k = 0; k < n && !stopped_; ++k) {
-            world_.frame(dt);
+            // The first frame after a stay in the background is as long as a window measures
+            // it: the whole time away; the World does not count that time.
+            const float measured = dt + static_cast<float>(std::exchange(timeAway_, 0.0));
+            world_.frame(measured);
             if (stop_ && stop_()) stopped_ = true;
             if (paced_ && !stopped_) {
                 // Played at the speed a player sees, so work on other threads keeps up.
@@ -261,6 +271,14 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         world_.time().timeScale = step["timeScale"].get<float>();
         return std::nullopt;
     }
+    if (kind == "background") {
+        const double seconds = step["background"].get<double>();
+        world_.setInBackground(true);
+        world_.setInBackground(false);
+        timeAway_ += seconds;
+        say(fmt::format("in the background for {} s", seconds));
+        return std::nullopt;
+    }
     if (kind == "load") {
         if (auto err = world_.loadSceneNow(step["load"].get<std::string>())) return *err;
         say("loaded scene " + world_.sceneName());
@@ -291,7 +309,11 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     if (kind == "click") {
         auto* b = o->getComponent<Button>();
         if (!b) return "object '" + id + "' has no Button";
-        if (!b->click()) {
+        bool clicked = false;
+        if (!world_.guardedWork("click on '" + id + "'", [&] { clicked = b->click(); })) {
+            return "click on '" + id + "' failed (see the log)";
+        }
+        if (!clicked) {
             world_.log().error("click on '" + id +
                                "' ignored: the button is hidden or not interactable");
             say("click on " + id + " ignored (hidden or not interactable)");

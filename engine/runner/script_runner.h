@@ -17,6 +17,8 @@ class World;
 inline constexpr double kMaxFrameSeconds = 60.0;
 inline constexpr long long kMaxFramesPerStep = 1'000'000;
 inline constexpr double kMaxTimeScale = 100.0;
+// The longest stay in the background a step may ask for: a year.
+inline constexpr double kMaxBackgroundSeconds = 365.0 * 24 * 3600;
 
 class ScriptRunner {
   public:
@@ -48,6 +50,7 @@ class ScriptRunner {
     bool paced_ = false;
     std::function<bool()> stop_;
     bool stopped_ = false;
+    double timeAway_ = 0;  // seconds in the background, added to the next frame's measured length
     nlohmann::json lastDump_;
 };
 
