@@ -454,6 +454,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DiskFull", Refused::DiskFull, true, "4874", "File too large"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(SaveFaultTest, AFolderWhereNoSaveCanBeMadeIsNamedAsTheReason) {
+    // The first run, with a data folder the player may not write in: SQLite's last word is
+    // about the file that is not there, the player's fault is the folder.
+    if (geteuid() != 0) fs::permissions(dir_, fs::perms(0555));
+    const std::string file = path();
+    const std::string folder = dir_.string();
+    const std::string report = runUnprivileged([&] {
+        Log log;
+        log.setEcho(false);
+        auto store = PreferenceStore::open(file, log);
+        store->setFloat("Dinheiro", 1.0f);
+        store->flush();
+        const std::string want = "the folder " + folder + " is not writable (Permission denied";
+        if (store->isPersistent() || log.errorCount() != 1 || linesWith(log, file) != 1 ||
+            linesWith(log, want) != 1) {
+            return "log: " + linesOf(log);
+        }
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_FALSE(fs::exists(path()));
+}
+
 // --- a save written by an earlier build ------------------------------------------------------
 
 // The save keys in the order the store object loads them; "Rodas" is the one int.
