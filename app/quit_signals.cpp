@@ -11,7 +11,12 @@ namespace {
 std::atomic<int> received{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-extern "C" void onQuitSignal(int signal) { received.store(signal, std::memory_order_relaxed); }
+extern "C" void onQuitSignal(int signal) {
+    received.store(signal, std::memory_order_relaxed);
+    // Only the first quit signal waits for the frame's end; any second one ends the game now,
+    // which is what a player means who asks twice of a game stuck in a frame.
+    for (int quit : {SIGINT, SIGTERM, SIGHUP}) ::signal(quit, SIG_DFL);
+}
 
 }  // namespace
 

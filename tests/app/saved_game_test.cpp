@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -169,6 +170,24 @@ TEST_P(SavedGameOnSignal, SavesEverythingAndExitsNormally) {
             EXPECT_EQ(store->getFloat(key, -1.0f), value.get<float>()) << key;
         }
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SavedGame, ASecondQuitSignalEndsAGameThatDoesNotGetToItsFrameEnd) {
+    // A frame that takes its time (here a paced frame of 30 s; in play a hung disk or
+    // network): the first signal waits for the frame's end, a second one ends the game now.
+    auto dir = freshDir("second-signal");
+    const std::string out = (dir / "out.log").string();
+    writeJson(dir / "play.json", json::array({{{"frames", 1}}, {{"frames", 1}, {"dt", 30}}}));
+    const pid_t pid = testing::spawnGame(
+        {"--scene", "garage", "--script", (dir / "play.json").string(), "--prefs", ":memory:"},
+        out);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForOutput(out, "ran 1 frames")) << readFile(out);
+    ::kill(pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(testing::waitGame(pid), -SIGTERM) << readFile(out);
     std::filesystem::remove_all(dir);
 }
 
