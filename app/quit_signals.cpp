@@ -18,6 +18,8 @@ extern "C" void onQuitSignal(int signal) {
     for (int quit : {SIGINT, SIGTERM, SIGHUP}) ::signal(quit, SIG_DFL);
 }
 
+extern "C" void onBrokenPipe(int /*signal*/) {}
+
 }  // namespace
 
 void installQuitSignals() {
@@ -26,6 +28,14 @@ void installQuitSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // system calls go on; the frame loop looks at the flag
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    // A reader of the step reports that goes away (`| head`) is no reason to end play unsaved:
+    // the writes fail instead, and the game plays on. Caught rather than ignored, so that a
+    // program the game starts (the address handler) gets the usual SIGPIPE.
+    struct sigaction brokenPipe {};
+    brokenPipe.sa_handler = onBrokenPipe;
+    sigemptyset(&brokenPipe.sa_mask);
+    brokenPipe.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &brokenPipe, nullptr);
 }
 
 int quitSignal() { return received.load(std::memory_order_relaxed); }
