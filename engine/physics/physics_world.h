@@ -25,7 +25,8 @@ struct BodyId {
     uint32_t generation = 0;  // 0: no body
 
     [[nodiscard]] constexpr bool isNull() const { return generation == 0; }
-    constexpr auto operator<=>(const BodyId&) const = default;
+    // The defaulted comparison's internal literal 0 is not a pointer.
+    constexpr auto operator<=>(const BodyId&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 enum class BodyKind : uint8_t {

@@ -13,7 +13,8 @@ namespace rodovia {
 
 class Otimizacao : public Component {
   public:
-    Array<Ref<SceneObject>> _OBJETOS;
+    // Named as in the scene files, which the loader matches by field name.
+    Array<Ref<SceneObject>> _OBJETOS;  // NOLINT(bugprone-reserved-identifier)
 
   private:
     Ref<SceneObject> JOGADOR;
