@@ -164,7 +164,8 @@ TEST(GpsFollowing, NoRouteFromWhereTheTruckIsKeepsTheOldOne) {
     GameSession s("navigation");
     switchOn(s);
     json d = s.play({moveTruck(kDeadEnd, 270), frames(7)});
-    EXPECT_EQ(gps(d)["listaFechada"], json::array({22}));  // it searched, from the dead end, in vain
+    EXPECT_EQ(gps(d)["listaFechada"],
+              json::array({22}));  // it searched, from the dead end, in vain
     EXPECT_EQ(gps(d)["rota"], json(kFirstRoute));
     EXPECT_TRUE(gps(d)["gpsAtivado"]);
     EXPECT_EQ(line(d)["points"], iconThenRoute(d));
