@@ -116,7 +116,8 @@ def main():
         rel = os.path.relpath(e["file"], root)
         if rel.startswith("..") or not wanted.search("/" + rel):
             continue
-        args = without_precompiled_header(shlex.split(e["command"]))
+        # Clang's -Wconversion also covers signedness, which GCC's (the build's) leaves out.
+        args = without_precompiled_header(shlex.split(e["command"])) + ["-Wno-sign-conversion"]
         entries.append({"directory": e["directory"], "file": e["file"],
                         "command": shlex.join(args), "object": object_of(args)})
     with open(os.path.join(lint_dir, "compile_commands.json"), "w") as f:
@@ -173,6 +174,11 @@ def main():
             if code != 0 and not blocks:
                 failed.append((entry["file"], output))
     elapsed = time.monotonic() - start
+    # Results of files that changed since are of no further use.
+    used = {k for k in map(key_of, entries) if k}
+    for name in os.listdir(cache_dir):
+        if name not in used:
+            os.remove(os.path.join(cache_dir, name))
 
     for b in sorted(shown, key=lambda b: b[0]):
         print("\n".join(b))

@@ -15,4 +15,7 @@ if [ -z "$tidy" ]; then
   echo "lint: clang-tidy not found (scripts/setup.sh installs it)" >&2
   exit 1
 fi
-exec python3 scripts/lint.py --build "$build" --tidy "$tidy" --jobs "$(nproc)"
+# The machine may be shared: at most 8 processes.
+jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+exec python3 scripts/lint.py --build "$build" --tidy "$tidy" --jobs "$jobs"

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi  # the machine may be shared
 cmake --preset tsan -DRODOVIA_WERROR=ON >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs" --timeout 300

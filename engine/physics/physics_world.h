@@ -25,8 +25,8 @@ struct BodyId {
     uint32_t generation = 0;  // 0: no body
 
     [[nodiscard]] constexpr bool isNull() const { return generation == 0; }
-    // The defaulted comparison's internal literal 0 is not a pointer.
-    constexpr auto operator<=>(const BodyId&) const = default;  // NOLINT(modernize-use-nullptr)
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads the defaulted comparison's 0
+    constexpr auto operator<=>(const BodyId&) const = default;
 };
 
 enum class BodyKind : uint8_t {

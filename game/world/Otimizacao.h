@@ -13,8 +13,8 @@ namespace rodovia {
 
 class Otimizacao : public Component {
   public:
-    // Named as in the scene files, which the loader matches by field name.
-    Array<Ref<SceneObject>> _OBJETOS;  // NOLINT(bugprone-reserved-identifier)
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the scene files' field name
+    Array<Ref<SceneObject>> _OBJETOS;
 
   private:
     Ref<SceneObject> JOGADOR;

@@ -92,8 +92,9 @@ void drive(GameSession& s, std::vector<Vector3> path, Check check) {
 std::vector<Vector3> routePoints(const std::vector<int>& nodes) {
     std::vector<Vector3> out;
     for (int n : nodes) {
+        const int row = n / 4;  // of the four-by-four grid of junctions
         if (n < 16)
-            out.push_back({static_cast<float>(n % 4) * 40.f, 0, static_cast<float>(n / 4) * 40.f});
+            out.push_back({static_cast<float>(n % 4) * 40.f, 0, static_cast<float>(row) * 40.f});
         else if (n < 21)
             out.push_back({180.f + static_cast<float>(n - 16) * 60.f, 0, 40});
         else
