@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/journey/journey.h"
 #include "engine/core/world.h"
 #include "engine/runner/script_runner.h"
 #include "engine/scene/state_dump.h"
@@ -33,6 +34,9 @@ const char* kHelp = R"(usage: rodovia [options]
                        LC_ALL, LC_MONETARY or LANG)
   --assets DIR         the assets folder (default: the one the game was built with)
   --frames N           with no script: frames to run (default: 120 at 60 per second)
+  --autopilot          play a whole journey as fast as it goes (garage, GPS drive, toll,
+                       radars, cargo, fuel, workshop), print its log and summary; with
+                       --dump, the final state
   --quiet              print nothing but errors
   --help               this text
 )";
@@ -44,6 +48,7 @@ struct Options {
     rodovia::GameOptions game;
     long frames = 120;
     bool quiet = false;
+    bool autopilot = false;
 };
 
 // Returns an error message, or nothing when the options are good.
@@ -60,6 +65,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
@@ -97,6 +104,29 @@ void summary(rodovia::World& w) {
         owned.empty() ? "none" : owned.c_str());
 }
 
+// The journey replaces the scene and the script; the dump is its final state.
+int autopilot(const Options& o) {
+    auto world = rodovia::makeGameWorld(o.game);
+    rodovia::JourneyOptions jo;
+    if (!o.quiet) jo.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    rodovia::JourneyResult r = rodovia::playJourney(*world, jo);
+    world->shutdown();
+    for (const auto& line : r.summary) std::printf("%s\n", line.c_str());
+    if (o.dump) {
+        std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
+        out << rodovia::dumpState(*world).dump(2) << '\n';
+        if (!out) {
+            std::fprintf(stderr, "rodovia: cannot write the dump to %s\n", o.dump->c_str());
+            return 1;
+        }
+    }
+    if (!r.ok()) {
+        std::fprintf(stderr, "rodovia: autopilot: %s\n", r.failure.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +151,8 @@ int main(int argc, char** argv) {
     }
 
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
-    if (o.headless) setenv("RODOVIA_AUDIO", "headless", 0);
+    if (o.headless || o.autopilot) setenv("RODOVIA_AUDIO", "headless", 0);
+    if (o.autopilot) return autopilot(o);
     auto world = rodovia::makeGameWorld(o.game);
     if (!o.headless && !o.quiet) {
         std::puts("rodovia: the window is not built yet; playing the scene headless.");
