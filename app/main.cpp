@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/game_setup.h"
-#include "app/journey/journey.h"
+#include "app/journey/autopilot.h"
 #include "engine/core/world.h"
 #include "engine/runner/script_runner.h"
 #include "engine/scene/state_dump.h"
@@ -37,6 +37,8 @@ const char* kHelp = R"(usage: rodovia [options]
   --autopilot          play a whole journey as fast as it goes (garage, GPS drive, toll,
                        radars, cargo, fuel, workshop), print its log and summary; with
                        --dump, the final state
+  --soak MINUTES       play journeys back to back for MINUTES, printing the resident
+                       memory each minute (scripts/soak.sh runs it under AddressSanitizer)
   --quiet              print nothing but errors
   --help               this text
 )";
@@ -49,6 +51,7 @@ struct Options {
     long frames = 120;
     bool quiet = false;
     bool autopilot = false;
+    double soakMinutes = 0;
 };
 
 // Returns an error message, or nothing when the options are good.
@@ -70,7 +73,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
-                   a == "--locale" || a == "--assets" || a == "--frames") {
+                   a == "--locale" || a == "--assets" || a == "--frames" || a == "--soak") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") o.scene = v;
             if (a == "--script") o.script = v;
@@ -78,6 +81,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             if (a == "--prefs") o.game.prefsPath = v;
             if (a == "--locale") o.game.locale = v;
             if (a == "--assets") o.game.assetsDir = v;
+            if (a == "--soak") {
+                char* end = nullptr;
+                o.soakMinutes = std::strtod(v.c_str(), &end);
+                if (*end || !(o.soakMinutes > 0)) return "--soak needs a number of minutes > 0";
+            }
             if (a == "--frames") {
                 char* end = nullptr;
                 o.frames = std::strtol(v.c_str(), &end, 10);
@@ -104,29 +112,6 @@ void summary(rodovia::World& w) {
         owned.empty() ? "none" : owned.c_str());
 }
 
-// The journey replaces the scene and the script; the dump is its final state.
-int autopilot(const Options& o) {
-    auto world = rodovia::makeGameWorld(o.game);
-    rodovia::JourneyOptions jo;
-    if (!o.quiet) jo.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
-    rodovia::JourneyResult r = rodovia::playJourney(*world, jo);
-    world->shutdown();
-    for (const auto& line : r.summary) std::printf("%s\n", line.c_str());
-    if (o.dump) {
-        std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
-        out << rodovia::dumpState(*world).dump(2) << '\n';
-        if (!out) {
-            std::fprintf(stderr, "rodovia: cannot write the dump to %s\n", o.dump->c_str());
-            return 1;
-        }
-    }
-    if (!r.ok()) {
-        std::fprintf(stderr, "rodovia: autopilot: %s\n", r.failure.c_str());
-        return 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,8 +136,9 @@ int main(int argc, char** argv) {
     }
 
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
-    if (o.headless || o.autopilot) setenv("RODOVIA_AUDIO", "headless", 0);
-    if (o.autopilot) return autopilot(o);
+    if (o.headless || o.autopilot || o.soakMinutes > 0) setenv("RODOVIA_AUDIO", "headless", 0);
+    if (o.autopilot || o.soakMinutes > 0)
+        return rodovia::runAutopilot({o.game, o.dump, o.quiet, o.soakMinutes});
     auto world = rodovia::makeGameWorld(o.game);
     if (!o.headless && !o.quiet) {
         std::puts("rodovia: the window is not built yet; playing the scene headless.");

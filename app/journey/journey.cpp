@@ -479,6 +479,7 @@ void Journey::finish() {
 
 JourneyResult playJourney(World& world, const JourneyOptions& options) {
     JourneyResult result;
+    result.dt = options.dt;
     Journey journey(world, options, result);
     const auto start = std::chrono::steady_clock::now();
     try {

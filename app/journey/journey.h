@@ -29,6 +29,7 @@ struct JourneyResult {
     std::vector<std::string> summary;
     double gameSeconds = 0, wallSeconds = 0;
     long long frames = 0;
+    float dt = 0;        // the frame time it played at
     float distance = 0;  // metres driven by the truck
     float moneyStart = 0, moneyEnd = 0;
     float truckPrice = 0, tolls = 0, fines = 0, cargoPay = 0, fuelBill = 0, moneyTaken = 0;
