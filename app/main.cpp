@@ -25,7 +25,7 @@ const char* kHelp = R"(usage: rodovia [options]
   --headless           run without a window, as fast as it goes: load a scene, play a
                        script, dump the state (without it frames take their real time)
   --scene NAME|PATH    the scene to load (a name under assets/scenes, or a .json path);
-                       default: loading (the loading screen, then the garage)
+                       default: start (the loading screen, then the map with its garage)
   --script FILE        a JSON script of steps to play (see docs/runner.md)
   --dump FILE          write the state as JSON to FILE when the script ends
   --prefs PATH         the saved-game file (default: $XDG_DATA_HOME/rodovia/prefs.db,
@@ -45,7 +45,7 @@ const char* kHelp = R"(usage: rodovia [options]
 
 struct Options {
     bool headless = false;
-    std::string scene = "loading";
+    std::string scene = "start";
     std::optional<std::string> script, dump;
     rodovia::GameOptions game;
     long frames = 120;

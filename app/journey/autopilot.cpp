@@ -84,28 +84,41 @@ int soak(const AutopilotOptions& o) {
     std::printf("soak: %.1f minutes of journeys, resident %.1f MB at start\n", o.soakMinutes,
                 residentMegabytes());
     std::fflush(stdout);
-    while (Clock::now() < end) {
-        DataGame::initialiseClass();
-        auto world = makeGameWorld(game);
-        JourneyResult r = playJourney(*world, {});
-        world->shutdown();
-        world.reset();
-        ++journeys;
-        if (!r.ok()) {
-            ++failed;
-            std::printf("soak: journey %d FAILED: %s\n", journeys, r.failure.c_str());
-        }
-        while (Clock::now() >= nextReport) {
+    // The memory is read once a minute, mid-journey too; the last journey stops at the end.
+    auto report = [&] {
+        const auto now = Clock::now();
+        while (now >= nextReport) {
             ++minute;
             std::printf("soak: minute %d: %d journeys (%d failed), resident %.1f MB\n", minute,
                         journeys, failed, residentMegabytes());
             std::fflush(stdout);
             nextReport += std::chrono::minutes(1);
         }
+        return now >= end;
+    };
+    while (Clock::now() < end) {
+        DataGame::initialiseClass();
+        auto world = makeGameWorld(game);
+        JourneyOptions jo;
+        jo.afterFrame = report;
+        JourneyResult r = playJourney(*world, jo);
+        world->shutdown();
+        world.reset();
+        if (r.stopped) break;
+        ++journeys;
+        if (!r.ok()) {
+            ++failed;
+            std::printf("soak: journey %d FAILED: %s\n", journeys, r.failure.c_str());
+        } else {
+            std::printf("soak: journey %d: %.0f s of game time in %.1f s\n", journeys,
+                        r.gameSeconds, r.wallSeconds);
+        }
+        std::fflush(stdout);
+        report();
     }
     std::printf("soak: %d journeys, %d failed, resident %.1f MB at the end\n", journeys, failed,
                 residentMegabytes());
-    return failed == 0 && journeys > 0 ? 0 : 1;
+    return failed == 0 ? 0 : 1;
 }
 
 }  // namespace

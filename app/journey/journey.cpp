@@ -41,6 +41,7 @@ constexpr double kLegSeconds = 600;   // a leg that takes longer has failed
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+struct Stopped {};
 
 // How the pilot passes a radar: under or over its limit, by this many km/h.
 struct RadarPlan {
@@ -169,6 +170,7 @@ void Journey::frame() {
     w_.frame(o_.dt);
     ++r_.frames;
     watch();
+    if (o_.afterFrame && o_.afterFrame()) throw Stopped{};
 }
 
 void Journey::waitUntil(const std::function<bool()>& done, double seconds,
@@ -484,6 +486,8 @@ JourneyResult playJourney(World& world, const JourneyOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     try {
         journey.play();
+    } catch (const Stopped&) {
+        result.stopped = true;
     } catch (const std::exception& e) {
         result.failure = e.what();
     }

@@ -21,10 +21,13 @@ struct JourneyOptions {
     float dt = 0.04f;                 // frame time: two physics steps a frame
     double giveUpGameSeconds = 1800;  // a journey that takes longer than this has failed
     std::function<void(const std::string&)> out;  // each log line as it happens
+    // Called after every frame; returning true stops the journey there (not a failure).
+    std::function<bool()> afterFrame;
 };
 
 struct JourneyResult {
-    std::string failure;  // empty when the journey went all the way
+    std::string failure;   // empty when the journey went all the way (or was stopped)
+    bool stopped = false;  // afterFrame asked to stop
     std::vector<std::string> log;
     std::vector<std::string> summary;
     double gameSeconds = 0, wallSeconds = 0;

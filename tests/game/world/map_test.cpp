@@ -1,0 +1,211 @@
+// The world a player drives (assets/scenes/world.json): its road graph, the garage opening onto
+// the map with the truck as the shops left it, the traffic, the settings and the pause.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <queue>
+#include <string>
+
+#include "engine/core/time.h"
+#include "engine/physics/vehicle_controller.h"
+#include "game/flow/Configuracoes.h"
+#include "game/navigation/GPS.h"
+#include "game/navigation/SeletorDestino.h"
+#include "game/road/Gasolina.h"
+#include "game/road/Radar.h"
+#include "game/road/SpeedOMeter.h"
+#include "game/world/GeradorTrafego.h"
+#include "game/world/Trafego.h"
+#include "tests/game/game_session.h"
+
+namespace rodovia::testing {
+namespace {
+
+json start() { return {{"click", "start0"}}; }
+
+// Points reachable from `from` along the directed lanes.
+std::vector<bool> reachable(const std::vector<Point>& points, int from) {
+    std::vector<bool> seen(points.size(), false);
+    std::queue<int> todo;
+    todo.push(from);
+    seen[static_cast<size_t>(from)] = true;
+    while (!todo.empty()) {
+        const int p = todo.front();
+        todo.pop();
+        for (int n : points[static_cast<size_t>(p)].neighbours) {
+            if (seen[static_cast<size_t>(n)]) continue;
+            seen[static_cast<size_t>(n)] = true;
+            todo.push(n);
+        }
+    }
+    return seen;
+}
+
+TEST(Map, LoadsCleanAndEveryRoadPointReachesEveryOther) {
+    GameSession s("world");
+    json d = s.play({frames(2)});
+    EXPECT_EQ(d["errors"], json::array());
+    const GPS& gps = *s.object("gps").getComponent<GPS>();
+    ASSERT_GT(gps.points.size(), 2000u);
+    // One-way lanes everywhere, yet a way from any point to any other: forward from point 0
+    // reaches all, and so does every point's way back to point 0 (checked from a sample).
+    const auto fromFirst = reachable(gps.points, 0);
+    EXPECT_EQ(std::count(fromFirst.begin(), fromFirst.end(), false), 0);
+    for (size_t p = 0; p < gps.points.size(); p += 97)
+        EXPECT_TRUE(reachable(gps.points, static_cast<int>(p))[0]) << "point " << p;
+}
+
+TEST(Map, TheStartButtonBringsTheSelectedTruckToLifeAndHidesTheGarage) {
+    GameSession s("world");
+    s.play({frames(2)});
+    EXPECT_TRUE(s.active("garageUI"));
+    EXPECT_TRUE(s.active("garageCam"));
+    EXPECT_FALSE(s.object("truck").activeInHierarchy());
+    json d = s.play({start(), frames(2)});
+    EXPECT_FALSE(s.active("garageUI"));
+    EXPECT_FALSE(s.active("garageCam"));
+    EXPECT_TRUE(s.active("drivingUI"));
+    EXPECT_TRUE(s.object("truck").activeInHierarchy());
+    EXPECT_TRUE(s.active("chaseCam")) << "the camera switcher shows view 0, the chase camera";
+    EXPECT_TRUE(s.active("truck0"));
+    EXPECT_FALSE(s.active("truck1"));
+    EXPECT_EQ(d["errors"], json::array());
+}
+
+TEST(Map, TheTruckCarriesItsBodyWheelsStickersPxAndSpoilerFromTheShops) {
+    GameSession s("world");
+    DataGame::TruckIndex = 12;
+    DataGame::TrucksFloat[12] = 1.0f;
+    DataGame::EquiparRodasFloat[2] = 1.0f;
+    DataGame::UsarAdesivosP1Float[4] = 1.0f;
+    DataGame::UsarPxFloat[0] = 1.0f;
+    DataGame::UsarAerofolioFloat[0] = 1.0f;
+    json d = s.play({frames(2), {{"click", "start12"}}, frames(2)});
+    EXPECT_TRUE(s.object("truck12").activeInHierarchy());
+    EXPECT_TRUE(s.object("trailer12").activeInHierarchy()) << "a big truck pulls a trailer";
+    EXPECT_FALSE(s.active("truck0"));
+    for (int w = 0; w < 4; ++w) {
+        EXPECT_TRUE(s.active("wheelSet2_" + std::to_string(w)));
+        EXPECT_FALSE(s.active("wheelStock_" + std::to_string(w)));
+        EXPECT_FALSE(s.active("wheelSet0_" + std::to_string(w)));
+    }
+    EXPECT_TRUE(s.active("stickerAdesivosP1_4"));
+    EXPECT_FALSE(s.active("stickerAdesivosP1_3"));
+    EXPECT_FALSE(s.active("stickerAdesivos_4"));
+    EXPECT_TRUE(s.active("pxPart"));
+    EXPECT_TRUE(s.active("spoiler"));
+    EXPECT_EQ(d["errors"], json::array());
+}
+
+TEST(Map, TheWorkshopIsReachedFromTheGarageAndLeadsBackToIt) {
+    GameSession s("world");
+    s.play({frames(2), {{"click", "toWorkshop"}}, frames(1)});
+    EXPECT_EQ(s.world->sceneName(), "world_workshop");
+    s.play({{{"click", "backToGarage"}}, frames(2)});
+    EXPECT_EQ(s.world->sceneName(), "world");
+    EXPECT_TRUE(s.active("garageUI"));
+    EXPECT_EQ(s.dump()["errors"], json::array());
+}
+
+TEST(Map, ADestinationButtonRoutesTheGpsThere) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(2), {{"click", "dest4"}}, frames(1)});
+    const GPS& gps = *s.object("gps").getComponent<GPS>();
+    EXPECT_TRUE(gps.gpsAtivado);
+    ASSERT_GT(gps.rota.size(), 50u);
+    EXPECT_EQ(gps.rota.back(), gps.FindNearestPoint(s.object("depot2Spot").transform.position()));
+    EXPECT_EQ(s.object("destinations").getComponent<SeletorDestino>()->Escolhido, 4);
+}
+
+TEST(Map, TrafficDrivesTheRoadsAndFollowsItsSetting) {
+    GameSession s("world");
+    s.play({frames(2), start(), {{"frames", 100}, {"dt", 0.04}}});
+    auto fleet = s.world->findAllWithTag("Traffic");
+    ASSERT_EQ(fleet.size(), 20u);
+    std::vector<Vector3> before;
+    for (SceneObject* v : fleet) {
+        EXPECT_EQ(v->layer, 9);
+        before.push_back(v->transform.position());
+    }
+    s.play({{{"frames", 100}, {"dt", 0.04}}});
+    int moved = 0;
+    for (size_t i = 0; i < fleet.size(); ++i)
+        moved += distance(fleet[i]->transform.position(), before[i]) > 10;
+    EXPECT_GE(moved, 15) << "most of the traffic is on its way";
+
+    s.object("settings").getComponent<Configuracoes>()->DefinirTrafego(5);
+    s.play({frames(2)});
+    EXPECT_EQ(s.world->findAllWithTag("Traffic").size(), 5u);
+    EXPECT_EQ(s.dump()["errors"], json::array());
+}
+
+TEST(Map, TrafficNeverSetsOffARadar) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(5)});
+    const float money = DataGame::Dinheiro;
+    SceneObject& radar = s.object("radar1");
+    for (SceneObject* v : s.world->findAllWithTag("Traffic")) {
+        v->transform.setPosition(radar.transform.position());
+        s.play({{{"frames", 3}, {"dt", 0.04}}});
+    }
+    EXPECT_EQ(DataGame::Dinheiro, money);
+    EXPECT_FALSE(s.active("fineWarning"));
+}
+
+TEST(Map, SettingsAreSavedAndComeBackAtTheNextLaunch) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("rodovia-settings-" + std::to_string(getpid()) + ".db"))
+                                 .string();
+    std::filesystem::remove(path);
+    {
+        GameSession s("world", path);
+        s.play({frames(2)});
+        auto& c = *s.object("settings").getComponent<Configuracoes>();
+        c.DefinirVolumeGeral(0.25f);
+        c.DefinirVolumeMusica(0.5f);
+        c.AlternarUnidade();
+        c.DefinirQualidade(0);
+        c.DefinirTrafego(7);
+        c.AlternarFPS();
+        c.TeclaAcelerar = "up";
+        s.play({frames(2), start(), frames(2)});
+        EXPECT_EQ(s.object("truck").getComponent<SpeedOMeter>()->speedUnit, SpeedUnit::mph);
+        EXPECT_NEAR(s.object("radar1").getComponent<Radar>()->VelocidadePermitida, 80 * 0.621371f,
+                    0.01f);
+        EXPECT_EQ(s.object("truck").getComponent<VehicleController>()->throttleKey, "up");
+        EXPECT_TRUE(s.active("fps"));
+        s.world->shutdown();
+    }
+    GameSession s("world", path);
+    s.play({frames(2)});
+    const auto& c = *s.object("settings").getComponent<Configuracoes>();
+    EXPECT_EQ(c.VolumeGeral, 0.25f);
+    EXPECT_EQ(c.VolumeMusica, 0.5f);
+    EXPECT_EQ(c.Unidade, SpeedUnit::mph);
+    EXPECT_EQ(c.Qualidade, 0);
+    EXPECT_EQ(c.Trafego, 7);
+    EXPECT_TRUE(c.MostrarFPS);
+    EXPECT_EQ(c.TeclaAcelerar, "up");
+    EXPECT_EQ(s.dump()["prefs"]["Config.Trafego"], 7);
+    std::filesystem::remove(path);
+}
+
+TEST(Map, PauseStopsGameTimeAndShowsThePanelUntilResumed) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(2), {{"click", "pauseButton"}}, frames(1)});
+    EXPECT_EQ(s.world->time().timeScale, 0);
+    EXPECT_TRUE(s.active("pausePanel"));
+    const double t = s.world->time().time;
+    const float fuel = s.object("fuel").getComponent<Gasolina>()->GasolinaTruck;
+    s.play({frames(30)});
+    EXPECT_EQ(s.world->time().time, t);
+    EXPECT_EQ(s.object("fuel").getComponent<Gasolina>()->GasolinaTruck, fuel);
+    s.play({{{"click", "resume"}}, frames(2)});
+    EXPECT_EQ(s.world->time().timeScale, 1);
+    EXPECT_FALSE(s.active("pausePanel"));
+    EXPECT_GT(s.world->time().time, t);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
