@@ -24,7 +24,7 @@ TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
 
-TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER = 10, 9, 8, 9
+TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 9, 11
 LANE_STEP = 6.0        # metres between GPS points along a lane
 LANE_OFFSET = {"highway": 3.5, "street": 3.0}
 ROAD_WIDTH = {"highway": 14.0, "street": 12.0}
@@ -426,11 +426,15 @@ def economy_objects(net):
             {"id": f"{oid}Post", "name": "PosteCancela", "position": r3(add(post, (0, 1, 0))),
              "rotation": [0, yaw, 0],
              "components": [mesh("cylinder", "Poste", (0.8, 0.8, 0.8, 1))]},
-            {"id": f"{oid}Arm", "name": "Cancela", "parent": f"{oid}Post",
-             "components": [mesh("cube", "Cancela", (0.9, 0.1, 0.1, 1))]},
-            volume(f"{oid}Gate", "TriggerCancela", r3(add(p, (0, 3, 0))), (16, 6, 4),
+            # The arm pivots on the post and reaches across the lane that pays; it is solid
+            # for the player (traffic, on its own layer, passes) and rises as the truck comes.
+            {"id": f"{oid}Arm", "name": "Cancela", "parent": f"{oid}Post", "position": [0, 0.5, 0]},
+            {"id": f"{oid}ArmBar", "name": "Braco", "parent": f"{oid}Arm", "layer": BARRIERS,
+             "position": [-4.5, 0, 0], "scale": [9, 0.3, 0.3],
+             "components": [box((1, 1, 1)), mesh("cube", "Cancela", (0.9, 0.1, 0.1, 1))]},
+            volume(f"{oid}Gate", "TriggerCancela", r3(add(p, (0, 3, 0))), (16, 6, 28),
                    {"type": "TriggerCancela", "Cancela": f"{oid}Arm", "script": oid,
-                    "RotateAberto": [0, 0, 80], "RotateFechado": [0, 0, 0],
+                    "RotateAberto": [0, 0, -80], "RotateFechado": [0, 0, 0],
                     "AbreCancela": False}, yaw),
             # The pay button shows on the approach, from either side.
             volume(f"{oid}Approach", "PracaPedagio", r3(add(p, (0, 3, 0))), (20, 6, 90),

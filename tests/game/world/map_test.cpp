@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <queue>
 #include <string>
@@ -13,8 +14,10 @@
 #include "game/navigation/GPS.h"
 #include "game/navigation/SeletorDestino.h"
 #include "game/road/Gasolina.h"
+#include "game/road/Pedagio.h"
 #include "game/road/Radar.h"
 #include "game/road/SpeedOMeter.h"
+#include "game/road/TriggerCancela.h"
 #include "game/world/GeradorTrafego.h"
 #include "game/world/Trafego.h"
 #include "tests/game/game_session.h"
@@ -205,6 +208,62 @@ TEST(Map, PauseStopsGameTimeAndShowsThePanelUntilResumed) {
     EXPECT_EQ(s.world->time().timeScale, 1);
     EXPECT_FALSE(s.active("pausePanel"));
     EXPECT_GT(s.world->time().time, t);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+// The truck on the lane that pays, about 22 m before toll 1's barrier, heading for it.
+void approachToll(GameSession& s) {
+    SceneObject& gate = s.object("toll1Gate");
+    const GPS& gps = *s.object("gps").getComponent<GPS>();
+    const Vector3 forward = gate.transform.forward(), right = gate.transform.right();
+    const int n = gps.FindNearestPoint(gate.transform.position() - forward * 22 + right * 3.5f +
+                                       Vector3{0, -3, 0});
+    const Vector3 at = gps.search().posicao(n) + Vector3{0, 1.3f, 0};
+    const Vector3 next =
+        gps.search().posicao(gps.search().pontos()[static_cast<size_t>(n)].Destinos[0]);
+    const float yaw = std::atan2(next.x - at.x, next.z - at.z) * 57.29578f;
+    s.play({{{"move", "truck"}, {"position", {at.x, at.y, at.z}}, {"rotation", {0, yaw, 0}}},
+            {{"set", "truck"},
+             {"component", "RigidBody"},
+             {"field", "velocity"},
+             {"value", {0, 0, 0}}},
+            {{"hold", "w"}},
+            {{"frames", 250}, {"dt", 0.04}},
+            {{"hold", "w"}, {"held", false}}});
+}
+
+// How far the truck got past the barrier's line (negative: before it).
+float pastTheBarrier(GameSession& s) {
+    SceneObject& gate = s.object("toll1Gate");
+    const Vector3 d = s.object("truck").transform.position() - gate.transform.position();
+    return dot(d, gate.transform.forward());
+}
+
+TEST(Map, AClosedBarrierStopsATruckThatHasNotPaid) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(5)});
+    approachToll(s);
+    EXPECT_LT(pastTheBarrier(s), 0) << "held at the arm";
+    EXPECT_FALSE(s.object("toll1Gate").getComponent<TriggerCancela>()->AbreCancela);
+
+    s.object("toll1").getComponent<Pedagio>()->CobrarPedagio();
+    approachToll(s);
+    EXPECT_GT(pastTheBarrier(s), 20) << "paid: the arm rose and let it through";
+    EXPECT_EQ(s.dump()["errors"], json::array());
+}
+
+TEST(Map, ThePaidBarrierRisesAboveTheRoad) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(2)});
+    const float closed = s.object("toll1ArmBar").transform.position().y;
+    s.object("toll1Gate").getComponent<TriggerCancela>()->AbreCancela = true;
+    s.play({{{"frames", 100}, {"dt", 0.04}}});
+    EXPECT_GT(s.object("toll1ArmBar").transform.position().y, closed + 3);
 }
 
 }  // namespace
