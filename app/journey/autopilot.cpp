@@ -19,6 +19,20 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+double peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
 nlohmann::json journeyJson(const JourneyResult& r) {
     return {{"ok", r.ok()},
             {"failure", r.failure},
@@ -89,8 +103,9 @@ int soak(const AutopilotOptions& o) {
         const auto now = Clock::now();
         while (now >= nextReport) {
             ++minute;
-            std::printf("soak: minute %d: %d journeys (%d failed), resident %.1f MB\n", minute,
-                        journeys, failed, residentMegabytes());
+            std::printf(
+                "soak: minute %d: %d journeys (%d failed), resident %.1f MB, peak %.1f MB\n",
+                minute, journeys, failed, residentMegabytes(), peakResidentMegabytes());
             std::fflush(stdout);
             nextReport += std::chrono::minutes(1);
         }
@@ -110,8 +125,10 @@ int soak(const AutopilotOptions& o) {
             ++failed;
             std::printf("soak: journey %d FAILED: %s\n", journeys, r.failure.c_str());
         } else {
-            std::printf("soak: journey %d: %.0f s of game time in %.1f s\n", journeys,
-                        r.gameSeconds, r.wallSeconds);
+            // Measured between journeys, with no World alive, so the numbers compare.
+            std::printf(
+                "soak: journey %d: %.0f s of game time in %.1f s, resident after it %.1f MB\n",
+                journeys, r.gameSeconds, r.wallSeconds, residentMegabytes());
         }
         std::fflush(stdout);
         report();

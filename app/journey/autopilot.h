@@ -25,5 +25,7 @@ nlohmann::json journeyJson(const JourneyResult& r);
 
 // Resident memory of this process, in megabytes (0 where the system does not tell).
 double residentMegabytes();
+// The highest resident memory so far (0 where the system does not tell).
+double peakResidentMegabytes();
 
 }  // namespace rodovia
