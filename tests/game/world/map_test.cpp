@@ -268,3 +268,27 @@ TEST(Map, ThePaidBarrierRisesAboveTheRoad) {
 
 }  // namespace
 }  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+TEST(Map, VolumesScaleWhatTheSceneSetsWithoutCompounding) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(2)});
+    auto& speaker = *s.object("speakerBox").getComponent<AudioSource>();
+    auto& horn = *s.object("horn").getComponent<AudioSource>();
+    const float music = speaker.volume(), effect = horn.volume();
+    auto& c = *s.object("settings").getComponent<Configuracoes>();
+    c.DefinirVolumeGeral(0.5f);
+    c.DefinirVolumeMusica(0.5f);
+    s.play({frames(10)});
+    EXPECT_FLOAT_EQ(speaker.volume(), music * 0.25f);
+    EXPECT_FLOAT_EQ(horn.volume(), effect * 0.5f);
+    c.DefinirVolumeGeral(1);
+    c.DefinirVolumeMusica(1);
+    s.play({frames(3)});
+    EXPECT_FLOAT_EQ(speaker.volume(), music);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
