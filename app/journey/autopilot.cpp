@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/quit_signals.h"
 #include "engine/core/world.h"
 #include "engine/scene/state_dump.h"
 #include "game/state/DataGame.h"
@@ -64,6 +65,7 @@ namespace {
 int once(const AutopilotOptions& o) {
     auto world = makeGameWorld(o.game);
     JourneyOptions jo;
+    jo.afterFrame = [] { return quitSignal() != 0; };  // Ctrl-C: stop, save, leave
     if (!o.quiet) jo.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     JourneyResult r = playJourney(*world, jo);
     world->shutdown();
@@ -109,7 +111,7 @@ int soak(const AutopilotOptions& o) {
             std::fflush(stdout);
             nextReport += std::chrono::minutes(1);
         }
-        return now >= end;
+        return now >= end || quitSignal() != 0;
     };
     while (Clock::now() < end) {
         DataGame::initialiseClass();

@@ -243,14 +243,19 @@ TEST_F(PrefsFileTest, FlushIfDueWritesAtMostOncePerSecond) {
     store->flushIfDue(100.5);
     store->flushIfDue(100.999);
     EXPECT_EQ(store->pendingCount(), 1u);
+    // Readers beside the writer are a second copy of the game: they read, never write, and
+    // say so in a log of their own.
+    Log readerLog;
+    readerLog.setEcho(false);
     {
-        auto reader = open();
+        auto reader = PreferenceStore::open(path(), readerLog);
+        EXPECT_FALSE(reader->isPersistent());
         EXPECT_FALSE(reader->hasKey("Dinheiro")) << "nothing reaches the file before a second";
     }
     store->flushIfDue(101.0);
     EXPECT_EQ(store->pendingCount(), 0u);
     {
-        auto reader = open();
+        auto reader = PreferenceStore::open(path(), readerLog);
         EXPECT_EQ(reader->getFloat("Dinheiro"), 1.0f);
     }
 
@@ -352,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, PrefsDamagedFileTest,
                                          DamageCase{"TextFile", Damage::TextFile},
                                          DamageCase{"Truncated", Damage::Truncated},
                                          DamageCase{"GarbageWithWal", Damage::GarbageWithWal}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsFileTest, SecondDamagedFileInTheSameSecondGetsItsOwnName) {
     fs::create_directories(dir_ / "data");
@@ -451,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Env, PrefsDefaultPathTest,
                                                   "/home/ana/.local/share/rodovia/prefs.db"},
                                          PathCase{"XdgRelative", "relative/dir", "/home/ana",
                                                   "/home/ana/.local/share/rodovia/prefs.db"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace rodovia
