@@ -292,3 +292,20 @@ TEST(Map, VolumesScaleWhatTheSceneSetsWithoutCompounding) {
 
 }  // namespace
 }  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+TEST(Map, TheLocaleSettingChangesHowMoneyReadsAtOnce) {
+    GameSession s("world");
+    DataGame::Dinheiro = 1234;
+    s.play({frames(2)});
+    EXPECT_EQ(s.object("wallet").getComponent<TextLabel>()->text, "$1,234");
+    s.object("settings").getComponent<Configuracoes>()->DefinirIdioma(1);  // pt_BR
+    s.play({frames(2)});
+    EXPECT_NE(s.object("wallet").getComponent<TextLabel>()->text.find("R$"), std::string::npos)
+        << s.object("wallet").getComponent<TextLabel>()->text;
+}
+
+}  // namespace
+}  // namespace rodovia::testing
