@@ -353,7 +353,7 @@ def town_objects(rng):
                 x0, z0 = GRID[bx] + BLOCK / 2, GRID[bz] + BLOCK / 2
                 for qx in (-1, 1):
                     for qz in (-1, 1):
-                        if t == 0 and (bx, bz) == (0, 0) and (qx, qz) != (1, 1):
+                        if t == 0 and (bx, bz) == (0, 0):
                             continue  # the garage's block
                         if (bx, bz) == (1, 2) and qz == -1:
                             continue  # the depot's yard
@@ -492,7 +492,8 @@ def garage_objects():
     gx, gz = GARAGE
     objs = [
         {"id": "garage", "name": "Garagem", "position": [gx, 0, gz]},
-        {"id": "garageShell", "name": "Galpao", "parent": "garage", "position": [-6, 6, 0],
+        # The shed, with the showroom on its forecourt facing the street.
+        {"id": "garageShell", "name": "Galpao", "parent": "garage", "position": [-12, 6, 0],
          "scale": [24, 12, 30], "components": [mesh("cube", "Galpao", (0.5, 0.5, 0.55, 1))]},
         {"id": "garageSign", "name": "LetreiroGaragem", "parent": "garage",
          "position": [7, 10, 0], "components": [mesh("cube", "LED", (1, 0, 0, 1))]},
@@ -506,7 +507,7 @@ def garage_objects():
          "position": [-560, 260, 0],
          "components": [{"type": "Slider", "minValue": 0, "maxValue": 2}]},
         {"id": "garageCam", "name": "CameraGaragem", "tag": "MainCamera", "parent": "garage",
-         "position": [16, 4, -10], "rotation": [10, -60, 0],
+         "position": [20, 3.5, -6], "rotation": [12, -67, 0],
          "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "ActiveSwitch"}]},
         {"id": "showroom", "name": "Vitrine", "parent": "garage", "position": [6, 0, 0]},
     ]
