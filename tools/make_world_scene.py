@@ -214,9 +214,10 @@ def build_network():
         for r in range(4):
             for c in range(3):
                 a, b = ids[(c, r)], ids[(c + 1, r)]
-                # The southern avenue of each town runs one way, eastbound.
+                # The second street from the south runs one way, eastbound (at the grid's edge
+                # a one-way street would leave a lane no one can enter, U-turns being out).
                 net.road(a, b, [net.junctions[a], net.junctions[b]], "street",
-                         f"{name} rua {r}-{c}", one_way=(r == 0))
+                         f"{name} rua {r}-{c}", one_way=(r == 1))
         for c in range(4):
             for r in range(3):
                 a, b = ids[(c, r)], ids[(c, r + 1)]
@@ -273,11 +274,13 @@ def lanes(net):
                     points[-2]["neighbours"].append(len(points) - 1)
             ends.setdefault((start, ri), {})["out"] = first
             ends.setdefault((end, ri), {})["in"] = len(points) - 1
-    # Every junction is a small ring of points, one at the corner where each road's arriving
-    # lane meets it, passed counter-clockwise: a lane arrives at its road's corner, each corner
-    # leads to the next and to the lane leaving by the road after it. A truck turning right
-    # passes one corner, going straight two, turning left three, and never strays from its
-    # route across the junction.
+    # A junction is a few points at the corners where each road's arriving lane meets it,
+    # passed counter-clockwise (right-hand traffic): a truck turning right passes one corner,
+    # going straight two, turning left three, so the point nearest to it stays on its route and
+    # the GPS does not search again at every crossing. The corner of road k holds one point per
+    # "corners passed so far" (0 for the lanes arriving there, up to n-2), so no way through
+    # a junction leads back into the road it came from: U-turns go round a block. Every point
+    # of a corner leads to the lane leaving by the next road, whichever way it came.
     by_junction = {}
     for (j, ri), e in ends.items():
         by_junction.setdefault(j, []).append((ri, e))
@@ -292,20 +295,32 @@ def lanes(net):
             corner = add(add(centre, mul(u, off)), mul(right_of(mul(u, -1)), off))
             arms.append((math.atan2(u[2], u[0]), e, corner))
         arms.sort(key=lambda a: a[0])
-        first = len(points)
-        for _, _, corner in arms:
-            points.append({"position": r3(corner), "neighbours": []})
         n = len(arms)
+        levels = max(1, n - 1)
+        has_out = [("out" in arms[(k + 1) % n][1]) for k in range(n)]  # the road after k's
+        # Only corner points a lane reaches (forward) and that lead to a lane (backward).
+        reached = {(0, k) for k in range(n) if "in" in arms[k][1]}
+        for level in range(levels - 1):
+            reached |= {(level + 1, (k + 1) % n) for (lv, k) in list(reached) if lv == level}
+        useful = set()
+        for level in reversed(range(levels)):
+            for k in range(n):
+                if has_out[k] or (level + 1 < levels and (level + 1, (k + 1) % n) in useful):
+                    useful.add((level, k))
+        keep = sorted(reached & useful)
+        node = {}
+        for level, k in keep:
+            node[(level, k)] = len(points)
+            points.append({"position": r3(arms[k][2]), "neighbours": []})
+        for level, k in keep:
+            here = points[node[(level, k)]]
+            if has_out[k]:
+                here["neighbours"].append(arms[(k + 1) % n][1]["out"])
+            if (level + 1, (k + 1) % n) in node:
+                here["neighbours"].append(node[(level + 1, (k + 1) % n)])
         for k, (_, e, _) in enumerate(arms):
-            here, after = first + k, first + (k + 1) % n
-            if n > 1:
-                points[here]["neighbours"].append(after)
-            if "in" in e:
-                points[e["in"]]["neighbours"].append(here)
-            # The road after this corner's road leaves from this corner.
-            nxt = arms[(k + 1) % n][1]
-            if "out" in nxt:
-                points[here]["neighbours"].append(nxt["out"])
+            if "in" in e and (0, k) in node:
+                points[e["in"]]["neighbours"].append(node[(0, k)])
     return points
 
 
@@ -395,7 +410,7 @@ def depot_objects(t):
                         {"type": "CorRandom", "tempoParaTrocar": 2, "velocidadeCor": 2}]},
         # Where the GPS takes the player: the street in front of the depot.
         {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": [cx, 0, cz + 43]},
-        volume(f"depot{k}Zone", f"ZonaDeposito{k}", (cx, 3, cz + 40), (40, 6, 16),
+        volume(f"depot{k}Zone", f"ZonaDeposito{k}", (cx, 3, cz + 40), (50, 6, 22),
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
          "position": [0, 260, 0]},

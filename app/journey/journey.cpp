@@ -296,7 +296,7 @@ void Journey::drive(const Leg& leg) {
         const bool there =
             gps.rota.size() < 2 &&
             distance(truck.transform.position(),
-                     gps.search().posicao(gps.rota.empty() ? 0 : gps.rota.back())) < 8;
+                     gps.search().posicao(gps.rota.empty() ? 0 : gps.rota.back())) < 10;
         if (there && std::abs(vehicle.forwardSpeed()) < 0.3f) {
             if (!shown(leg.panel))
                 throw Failure("stopped at the end of the route but '" + leg.panel +

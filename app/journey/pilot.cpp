@@ -58,7 +58,7 @@ float Pilot::wantedSpeed(const PilotInput& in) const {
         const Vector3 back = flat(in.path.back() - in.position);
         if (in.path.size() == 1 && back.x * in.forward.x + back.z * in.forward.z < 0) v = 0;
     }
-    v = std::min(v, std::max(0.0f, (in.gapAhead - 10) * 0.7f));
+    v = std::min(v, std::sqrt(2 * kBraking * std::max(0.0f, in.gapAhead - 10)));
     return v;
 }
 
@@ -85,7 +85,7 @@ DriveCommand Pilot::drive(const PilotInput& in) const {
     } else if (in.speed < wanted - 0.3f) {
         cmd.throttle = std::clamp((wanted - in.speed) * 0.4f, 0.15f, 1.0f);
     } else if (in.speed > wanted + 0.6f) {
-        cmd.brake = std::clamp((in.speed - wanted) * 0.5f, 0.2f, 1.0f);
+        cmd.brake = std::clamp(0.3f + (in.speed - wanted) * 0.5f, 0.3f, 1.0f);
     }
     return cmd;
 }

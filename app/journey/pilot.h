@@ -24,7 +24,7 @@ class Pilot {
   public:
     static constexpr float kWheelbase = 3.6f;
     static constexpr float kMaxSteer = 32;  // degrees, the truck's full lock
-    static constexpr float kBraking = 3;    // m/s^2 planned when stopping
+    static constexpr float kBraking = 2;    // m/s^2 planned when stopping
 
     // The speed it aims for this frame, and the command that goes for it.
     [[nodiscard]] float wantedSpeed(const PilotInput& in) const;

@@ -88,7 +88,8 @@ void Trafego::onPhysicsTick() {
     const float bend = std::min(std::abs(error) / 90.0f, 1.0f);
     const float gap = gapAhead(position, forward);
     float wanted = Gerador->VelocidadeMaxima * (1 - kBendSlowing * bend);
-    wanted = std::min(wanted, std::max(0.0f, (gap - kGapMetres) * 0.8f));
+    // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
+    wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
     const float speed = vehicle->forwardSpeed();
 
     DriveCommand cmd;
@@ -96,13 +97,15 @@ void Trafego::onPhysicsTick() {
     if (speed < wanted - 0.5f)
         cmd.throttle = std::clamp((wanted - speed) / 4, 0.2f, 1.0f);
     else if (speed > wanted + 1.0f)
-        cmd.brake = std::clamp((speed - wanted) / 4, 0.2f, 1.0f);
-    if (wanted < 0.5f && speed < 0.5f) cmd = DriveCommand{0, 0, cmd.steer, true};
+        cmd.brake = std::clamp((speed - wanted) / 2, 0.3f, 1.0f);
+    // Stopping: the handbrake holds it (the brake pedal would reverse once slow).
+    if (wanted < 0.5f && speed < 3) cmd = DriveCommand{0, 0, cmd.steer, true};
     vehicle->setCommand(cmd);
 
-    // Stuck against something with the road clear: start again elsewhere.
+    // Standing too long (stuck against something, or in a jam with another car that waits for
+    // it): start again elsewhere.
     const float dt = time().deltaTime;
-    stuck_ = speed < 0.5f && gap >= kLookAheadMetres ? stuck_ + dt : 0;
+    stuck_ = std::abs(speed) < 0.5f ? stuck_ + dt : 0;
     if (stuck_ > kStuckSeconds) {
         stuck_ = 0;
         Alvo = -1;

@@ -1,8 +1,8 @@
 #pragma once
 // Drives one traffic vehicle along the road graph: steers its vehicle controller toward the
 // next road point, picks a random way on at each point, slows for bends and brakes for the
-// vehicle ahead (traffic or the player). A vehicle stuck for StuckSeconds with nothing ahead
-// is put back on a free road point.
+// vehicle ahead (traffic or the player). A vehicle that stands for kStuckSeconds (stuck, or
+// in a jam) is put back on a free road point.
 //
 // Fields (set by GeradorTrafego): Gerador, Alvo (the road point it heads for), Anterior.
 #include "engine/core/component.h"
@@ -17,9 +17,10 @@ class GeradorTrafego;
 class Trafego : public Component {
   public:
     static constexpr float kReachedMetres = 5;
-    static constexpr float kLookAheadMetres = 30;
-    static constexpr float kGapMetres = 9;
-    static constexpr float kStuckSeconds = 12;
+    static constexpr float kLookAheadMetres = 50;
+    static constexpr float kGapMetres = 8;   // centre to centre, when stopped behind a car
+    static constexpr float kBraking = 2.5f;  // m/s^2 planned when closing on a car
+    static constexpr float kStuckSeconds = 15;
 
     Ref<GeradorTrafego> Gerador;
     int Alvo = -1;

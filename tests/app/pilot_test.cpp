@@ -45,7 +45,7 @@ TEST(Pilot, HoldsItsSpeedSlowsForBendsAndForTheCarAhead) {
     EXPECT_EQ(p.wantedSpeed(heading(straight, 20)), 20);
     EXPECT_LT(p.wantedSpeed(heading(bend, 20)), 10) << "a right-angle turn ahead";
     PilotInput close = heading(straight, 20);
-    close.gapAhead = 15;
+    close.gapAhead = 12;  // 2 m to spare before its 10 m gap: a walking pace
     EXPECT_LT(p.wantedSpeed(close), 4);
     EXPECT_GT(p.drive(heading(straight, 10)).throttle, 0);
     EXPECT_GT(p.drive(close).brake, 0);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 #include "game/flow/Configuracoes.h"
 #include "game/navigation/GPS.h"
@@ -305,6 +306,49 @@ TEST(Map, TheLocaleSettingChangesHowMoneyReadsAtOnce) {
     s.play({frames(2)});
     EXPECT_NE(s.object("wallet").getComponent<TextLabel>()->text.find("R$"), std::string::npos)
         << s.object("wallet").getComponent<TextLabel>()->text;
+}
+
+}  // namespace
+}  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+// Puts a traffic car on road point n, heading for the next point of its lane.
+void placeOnLane(GameSession& s, SceneObject& car, int n) {
+    const GPS& gps = *s.object("gps").getComponent<GPS>();
+    const Vector3 at = gps.search().posicao(n);
+    const int next = gps.search().pontos()[static_cast<size_t>(n)].Destinos[0];
+    const Vector3 to = gps.search().posicao(next);
+    car.transform.setPosition(at + Vector3{0, 1.2f, 0});
+    car.transform.setRotation(Quaternion::lookRotation(Vector3{to.x - at.x, 0, to.z - at.z}));
+    car.getComponent<RigidBody>()->setVelocity({});
+    auto& driver = *car.getComponent<Trafego>();
+    driver.Anterior = n;
+    driver.Alvo = next;
+}
+
+TEST(Map, TrafficBrakesForTheCarAheadInsteadOfRunningIntoIt) {
+    GameSession s("world");
+    s.object("settings").getComponent<Configuracoes>()->DefinirTrafego(2);
+    s.play({frames(2), start(), {{"frames", 10}, {"dt", 0.04}}});
+    auto fleet = s.world->findAllWithTag("Traffic");
+    ASSERT_EQ(fleet.size(), 2u);
+    SceneObject &ahead = *fleet[0], &behind = *fleet[1];
+    // Two points of the same highway lane, 60 m apart: the car ahead stands still.
+    const GPS& gps = *s.object("gps").getComponent<GPS>();
+    int from = gps.FindNearestPoint(s.object("radar3").transform.position() + Vector3{0, -3, 0});
+    int to = from;
+    for (int i = 0; i < 10; ++i) to = gps.search().pontos()[static_cast<size_t>(to)].Destinos[0];
+    placeOnLane(s, behind, from);
+    placeOnLane(s, ahead, to);
+    ahead.getComponent<Trafego>()->enabled = false;
+    ahead.getComponent<VehicleController>()->setCommand(DriveCommand{0, 0, 0, true});
+    s.play({{{"frames", 400}, {"dt", 0.04}}});
+    const float gap = distance(ahead.transform.position(), behind.transform.position());
+    EXPECT_LT(gap, 25) << "it came up behind";
+    EXPECT_GT(gap, 7) << "and stopped short of the car ahead";
+    EXPECT_LT(behind.getComponent<RigidBody>()->velocity().magnitude(), 0.5f);
 }
 
 }  // namespace
