@@ -1,20 +1,12 @@
 #include "engine/meta/type_registry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace rodovia {
 namespace {
-
-// Defaults name no scene objects: a reference in one finds nothing.
-class NoObjects : public RefResolver {
-  public:
-    explicit NoObjects(const TypeRegistry& r) : registry_(r) {}
-    SceneObject* object(std::string_view) const override { return nullptr; }
-    const TypeRegistry& registry() const override { return registry_; }
-
-  private:
-    const TypeRegistry& registry_;
-};
 
 template <class V>
 const V* byName(const std::vector<V>& items, std::string_view n) {
@@ -49,38 +41,13 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::unique_ptr<Component> TypeRegistry::create(const TypeInfo& type) const {
+std::unique_ptr<Component> TypeRegistry::create(const TypeInfo& type,
+                                                const ComponentDefaults* defaults) const {
     std::unique_ptr<Component> c = type.make();
     c->type_ = &type;
     for (const auto& f : type.fields) f.label(c.get());
-    auto d = configuredDefaults_.find(&type);
-    if (d != configuredDefaults_.end()) {
-        NoObjects none(*this);
-        for (const auto& [name, value] : d->second.items())
-            type.field(name)->read(c.get(), value, none);
-    }
+    if (defaults) defaults->apply(*c, *this);
     return c;
-}
-
-std::optional<std::string> TypeRegistry::setConfiguredDefaults(const json& defaults,
-                                                               const std::string& origin) {
-    if (!defaults.is_object()) return origin + ": expected {\"Type\": {\"field\": value}}";
-    NoObjects none(*this);
-    for (const auto& [typeName, fields] : defaults.items()) {
-        const TypeInfo* type = find(typeName);
-        if (!type) return origin + ": /" + typeName + ": unknown component type";
-        if (!fields.is_object())
-            return origin + ": /" + typeName + ": expected an object of fields";
-        std::unique_ptr<Component> probe = type->make();
-        for (const auto& [name, value] : fields.items()) {
-            const FieldInfo* f = type->field(name);
-            if (!f) return origin + ": /" + typeName + "/" + name + ": unknown field";
-            std::string err = f->read(probe.get(), value, none);
-            if (!err.empty()) return origin + ": /" + typeName + "/" + name + ": " + err;
-        }
-        configuredDefaults_[type] = fields;
-    }
-    return std::nullopt;
 }
 
 json refToJson(const SceneObject* target) {
@@ -88,13 +55,40 @@ json refToJson(const SceneObject* target) {
     return target->id.empty() ? json("#" + target->name) : json(target->id);
 }
 
+std::string readFloat(const json& j, float& out) {
+    if (!j.is_number()) return "expected a number";
+    const double d = j.get<double>();
+    // Anything within float's range rounds to a finite float; beyond it would be infinity.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "number " + j.dump() + " is beyond the range of a float";
+    out = static_cast<float>(d);
+    return {};
+}
+
+std::string readInteger(const json& j, long long lo, long long hi, long long& out) {
+    const auto outside = [&] {
+        return "integer " + j.dump() + " is outside " + std::to_string(lo) + " to " +
+               std::to_string(hi);
+    };
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) return outside();
+        out = static_cast<long long>(j.get<std::uint64_t>());
+        return {};
+    }
+    if (!j.is_number_integer()) return "expected an integer";
+    const auto v = j.get<std::int64_t>();
+    if (v < lo || v > hi) return outside();
+    out = v;
+    return {};
+}
+
 std::string readFloats(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) {
         return "expected an array of " + std::to_string(n) + " numbers";
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return "[" + std::to_string(i) + "]: expected a number";
-        out[i] = j[i].get<float>();
+        std::string err = readFloat(j[i], out[i]);
+        if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
     }
     return {};
 }

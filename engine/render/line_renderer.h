@@ -8,6 +8,7 @@
 #include "engine/math/curve.h"
 #include "engine/math/vector3.h"
 #include "engine/meta/type_registry.h"
+#include "engine/render/drawn_material.h"
 #include "engine/render/material.h"
 #include "engine/render/material_codec.h"
 
@@ -51,12 +52,15 @@ class LineRenderer : public Component {
         FIELD(t, useWorldSpace);
         FIELD(t, widthCurve);
         FIELD(t, widthMultiplier);
-        FIELD(t, numCornerVertices);
-        FIELD(t, numCapVertices);
+        // Rounding vertices per corner and per cap: 0 to 90, as much as a curve can show.
+        t.field("numCornerVertices", &LineRenderer::numCornerVertices, inRange(0, 90));
+        t.field("numCapVertices", &LineRenderer::numCapVertices, inRange(0, 90));
         FIELD(t, alignment);
         FIELD(t, shadowCastingMode);
         FIELD(t, receiveShadows);
         FIELD(t, material);
+        t.observed("drawnMaterial",
+                   [](const LineRenderer& r) { return drawnMaterialJson(r.material); });
     }
 };
 
