@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the autopilot's journey back to back for MINUTES (default 60), at full speed, in the
 # AddressSanitizer + UBSan build, and prints the resident memory each minute. Fails on any
-# sanitizer report, on a failed journey, or when the resident memory measured between journeys
-# grows by 1 MB or more after the first (the warm-up), or the peak after the first minute does.
+# sanitizer report, on a failed journey, or when the memory grows by 1 MB or more after the
+# warm-up (the resident size between journeys, or the peak at the minute marks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-60}
@@ -26,26 +26,24 @@ if [ "$status" -ne 0 ]; then
   echo "soak: FAILED: a journey failed or the game stopped (exit $status)"
   exit 1
 fi
-# Resident memory between journeys (no World alive then); the first journey is the warm-up.
-mapfile -t rss < <(sed -n 's/^soak: journey [0-9]*: .*resident after it \([0-9.]*\) MB$/\1/p' "$log")
-if [ "${#rss[@]}" -ge 3 ]; then
-  first=${rss[1]} last=${rss[${#rss[@]}-1]}
-  drift=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.1f", b - a }')
-  echo "soak: resident $first MB after the warm-up journey, $last MB after the last: drift $drift MB"
+# Memory after the warm-up (the first two journeys, while the allocators fill their caches):
+# the resident size between journeys (no World alive then) and the peak at each minute.
+read -r -a rss < <(awk '/^soak: journey [0-9]+: .*resident after it/ {
+    n++; if (n >= 2) printf "%s ", $(NF-1) }' "$log")
+read -r -a peak < <(awk '/^soak: journey [0-9]+: / { n++ }
+    /^soak: minute [0-9]+: .*peak/ { if (n >= 2) printf "%s ", $(NF-1) }' "$log")
+check() {  # name, first, last
+  local drift
+  drift=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.1f", b - a }')
+  echo "soak: $1 $2 MB after the warm-up, $3 MB at the end: drift $drift MB"
   if awk -v d="$drift" 'BEGIN { exit !(d >= 1.0) }'; then
-    echo "soak: FAILED: the resident memory keeps growing"
+    echo "soak: FAILED: the $1 memory keeps growing"
     exit 1
   fi
-fi
-# The peak resident memory: reached in the first minute, it stays put unless memory grows.
-mapfile -t peak < <(sed -n 's/^soak: minute [0-9]*: .*peak \([0-9.]*\) MB$/\1/p' "$log")
-if [ "${#peak[@]}" -ge 2 ]; then
-  first=${peak[0]} last=${peak[${#peak[@]}-1]}
-  drift=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.1f", b - a }')
-  echo "soak: peak resident $first MB after the first minute, $last MB at the end: drift $drift MB"
-  if awk -v d="$drift" 'BEGIN { exit !(d >= 1.0) }'; then
-    echo "soak: FAILED: the peak resident memory keeps growing"
-    exit 1
-  fi
+}
+if [ "${#rss[@]}" -ge 2 ]; then check "resident" "${rss[0]}" "${rss[${#rss[@]}-1]}"; fi
+if [ "${#peak[@]}" -ge 2 ]; then check "peak" "${peak[0]}" "${peak[${#peak[@]}-1]}"; fi
+if [ "${#rss[@]}" -lt 2 ] && [ "${#peak[@]}" -lt 2 ]; then
+  echo "soak: too short to measure a drift after the warm-up (two journeys)"
 fi
 echo "soak: OK"
