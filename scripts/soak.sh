@@ -29,9 +29,9 @@ fi
 # Memory after the warm-up (the first two journeys, while the allocators fill their caches):
 # the resident size between journeys (no World alive then) and the peak at each minute.
 read -r -a rss < <(awk '/^soak: journey [0-9]+: .*resident after it/ {
-    n++; if (n >= 2) printf "%s ", $(NF-1) }' "$log")
+    n++; if (n >= 2) printf "%s ", $(NF-1) } END { print "" }' "$log")
 read -r -a peak < <(awk '/^soak: journey [0-9]+: / { n++ }
-    /^soak: minute [0-9]+: .*peak/ { if (n >= 2) printf "%s ", $(NF-1) }' "$log")
+    /^soak: minute [0-9]+: .*peak/ { if (n >= 2) printf "%s ", $(NF-1) } END { print "" }' "$log")
 check() {  # name, first, last
   local drift
   drift=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.1f", b - a }')
