@@ -2,7 +2,11 @@
 
 #include <map>
 
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/render/drawn_material.h"
+#include "engine/render/texture_cache.h"
 
 namespace rodovia {
 
@@ -29,6 +33,17 @@ MeshRenderer::MeshRenderer() : shared_(std::make_shared<Material>()) {}
 void MeshRenderer::onCreate() {
     if (!materialName.empty() || shared_->color != color)
         shared_ = sharedByName(materialName, color);
+    if (texture.empty()) return;
+    World& w = world();
+    TextureResult t = TextureCache::of(w).load(w.assetsDir(), texture);
+    if (t.ok()) {
+        shared_->mainTexture = std::move(t.texture);
+    } else {
+        const std::string& id = gameObject().id;
+        w.log().error("object '" + gameObject().path() + "'" +
+                      (id.empty() ? "" : " (id " + id + ")") + ", MeshRenderer.texture '" +
+                      texture + "': " + t.error);
+    }
 }
 
 Material& MeshRenderer::material() {
@@ -43,6 +58,7 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     FIELD(t, mesh);
     FIELD(t, color);
     FIELD(t, materialName);
+    FIELD(t, texture);
     t.observed("drawnMaterial",
                [](const MeshRenderer& r) { return drawnMaterialJson(r.drawnMaterial()); });
 }

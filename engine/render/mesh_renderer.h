@@ -1,6 +1,8 @@
 #pragma once
-// Draws a mesh with a material ("MeshRenderer" in scenes). Until the window lands the mesh is
-// only a name; the material is real data that components change.
+// Draws a mesh with a material ("MeshRenderer" in scenes): a primitive or a model under
+// assets/models. `texture` names an image under the assets folder that becomes the shared
+// material's main texture when the renderer is made (read once per World and path; a missing
+// or broken file is logged with the object and the file, and the material stays untextured).
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@ class MeshRenderer : public Component {
     std::string mesh = "cube";     // cube, sphere, cylinder, plane, or an asset name
     Color color = Color::white();  // the scene's colour for the shared material
     std::string materialName;      // renderers naming the same material share it
+    std::string texture;           // e.g. "textures/sticker_lateral_0.png"; empty: none
 
     MeshRenderer();
     void onCreate() override;

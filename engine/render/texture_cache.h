@@ -1,0 +1,34 @@
+#pragma once
+// The World's image files, decoded once per path into pixels the renderer uploads: renderers
+// that name the same file share one Texture. No GL here, so headless runs load them too.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/world_system.h"
+#include "engine/render/texture.h"
+
+namespace rodovia {
+
+class World;
+
+struct TextureResult {
+    std::shared_ptr<Texture> texture;  // set on success
+    std::string error;                 // why not: names the file
+    [[nodiscard]] bool ok() const { return texture != nullptr; }
+};
+
+class TextureCache final : public WorldSystem {
+  public:
+    // A PNG or JPEG under the assets folder (or an absolute path), as RGBA8. A file that
+    // failed is not read again: the same error comes back.
+    TextureResult load(const std::string& assetsDir, const std::string& path);
+
+    // The World's cache, made on first use.
+    static TextureCache& of(World& world);
+
+  private:
+    std::map<std::string, TextureResult> byPath_;
+};
+
+}  // namespace rodovia
