@@ -1,8 +1,13 @@
-// rodovia: the game. Until the window lands, both modes run the World headless.
+// rodovia: the game, in a window or headless.
 //
-//   set up   parse options, open the saved game, build the World
-//   update   play the script (or the demo drive through the garage), frame by frame
+//   set up   parse options, open the window (unless headless), open the saved game, build
+//            the World with its renderer
+//   update   the window: frames until it closes (or the script, then a screenshot);
+//            headless: play the script (or a number of frames) as fast as it goes
 //   tear down flush the saved game, write the dump
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +17,14 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/windowed_app.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/runner/script_runner.h"
 #include "engine/scene/state_dump.h"
+#include "engine/window/window.h"
 #include "game/state/DataGame.h"
 
 namespace {
@@ -22,7 +32,7 @@ namespace {
 const char* kHelp = R"(usage: rodovia [options]
 
   --headless           run without a window, as fast as it goes: load a scene, play a
-                       script, dump the state (without it frames take their real time)
+                       script, dump the state (in the window, frames take their real time)
   --scene NAME|PATH    the scene to load (a name under assets/scenes, or a .json path);
                        default: loading (the loading screen, then the garage)
   --script FILE        a JSON script of steps to play (see docs/runner.md)
@@ -32,7 +42,15 @@ const char* kHelp = R"(usage: rodovia [options]
   --locale L           the culture for money and numbers, e.g. pt_BR (default: from
                        LC_ALL, LC_MONETARY or LANG)
   --assets DIR         the assets folder (default: the one the game was built with)
-  --frames N           with no script: frames to run (default: 120 at 60 per second)
+  --frames N           with no script: frames to run (headless default: 120 at 60 per
+                       second; in the window the game runs until it is closed)
+  --screenshot FILE    in the window: after the script (or the frames), save what is shown
+                       as PNG (F12 saves one at any time, into the saved-game folder)
+  --no-vsync           do not wait for the display between frames
+  --gl API             es (OpenGL ES 3.0), gl (desktop GL 3.3 core) or auto (default: ES,
+                       then GL)
+  --size WxH           the window's size in points (default: 1280x720)
+  --report-startup     print how long the first frame took to reach the screen
   --quiet              print nothing but errors
   --help               this text
 )";
@@ -43,8 +61,14 @@ struct Options {
     std::optional<std::string> script, dump;
     rodovia::GameOptions game;
     long frames = 120;
+    bool framesGiven = false;
     bool quiet = false;
+    std::optional<std::string> screenshot;
+    rodovia::WindowSettings window;
+    bool reportStartup = false;
 };
+
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 // Returns an error message, or nothing when the options are good.
 std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) {
@@ -62,6 +86,32 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             o.headless = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--no-vsync") {
+            o.window.vsync = false;
+        } else if (a == "--report-startup") {
+            o.reportStartup = true;
+        } else if (a == "--screenshot" || a == "--gl" || a == "--size") {
+            if (!value(v)) return a + " needs a value";
+            if (a == "--screenshot") o.screenshot = v;
+            if (a == "--gl") {
+                if (v == "es")
+                    o.window.api = rodovia::GlApi::ES3;
+                else if (v == "gl")
+                    o.window.api = rodovia::GlApi::GL33;
+                else if (v == "auto")
+                    o.window.api = rodovia::GlApi::Auto;
+                else
+                    return "--gl needs es, gl or auto";
+            }
+            if (a == "--size") {
+                int w = 0, h = 0;
+                char x = 0;
+                if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 ||
+                    h < 64)
+                    return "--size needs WIDTHxHEIGHT, each at least 64";
+                o.window.width = w;
+                o.window.height = h;
+            }
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
                    a == "--locale" || a == "--assets" || a == "--frames") {
             if (!value(v)) return a + " needs a value";
@@ -75,6 +125,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
                 char* end = nullptr;
                 o.frames = std::strtol(v.c_str(), &end, 10);
                 if (*end || o.frames < 0) return "--frames needs a whole number >= 0";
+                o.framesGiven = true;
             }
         } else {
             return "unknown option " + a;
@@ -97,6 +148,13 @@ void summary(rodovia::World& w) {
         owned.empty() ? "none" : owned.c_str());
 }
 
+std::string screenshotFolder() {
+    std::string prefs = rodovia::PreferenceStore::defaultPath();
+    auto slash = prefs.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : prefs.substr(0, slash)) +
+           "/screenshots";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,7 +168,12 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (o.headless && o.screenshot) {
+        std::fputs("rodovia: --screenshot needs the window (drop --headless)\n", stderr);
+        return 2;
+    }
     nlohmann::json script;
+    const bool interactive = !o.headless && !o.script && !o.framesGiven;
     if (o.script) {
         if (auto err = rodovia::readScriptFile(*o.script, script)) {
             std::fprintf(stderr, "rodovia: %s\n", err->c_str());
@@ -120,11 +183,38 @@ int main(int argc, char** argv) {
         script = nlohmann::json::array({{{"frames", o.frames}}});
     }
 
+    // The window comes first: the renderer and the World's GL resources die before it.
+    std::unique_ptr<rodovia::Window> window;
+    std::unique_ptr<rodovia::GlRenderer> renderer;
+    if (!o.headless) {
+        auto opened = rodovia::Window::open(o.window);
+        if (!opened) {
+            std::fprintf(stderr, "rodovia: %s; playing headless\n", opened.error().c_str());
+            o.headless = true;
+        } else {
+            window = std::move(*opened);
+            auto made = rodovia::GlRenderer::create(
+                window->shaderPreamble(),
+                o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir);
+            if (!made) {
+                std::fprintf(stderr, "rodovia: %s\n", made.error().c_str());
+                return 1;
+            }
+            renderer = std::move(*made);
+        }
+    }
+    if (o.headless && o.screenshot) {
+        std::fputs("rodovia: no window, so no screenshot\n", stderr);
+        return 1;
+    }
+
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
     if (o.headless) setenv("RODOVIA_AUDIO", "headless", 0);
     auto world = rodovia::makeGameWorld(o.game);
-    if (!o.headless && !o.quiet) {
-        std::puts("rodovia: the window is not built yet; playing the scene headless.");
+    if (renderer) {
+        world->addSystem(*renderer);
+    } else {
+        world->ownSystem(std::make_unique<rodovia::HeadlessRenderer>());
     }
     if (auto err = world->loadSceneNow(o.scene)) {
         std::fprintf(stderr, "rodovia: %s\n", err->c_str());
@@ -133,11 +223,44 @@ int main(int argc, char** argv) {
     auto report = [&](const std::string& line) {
         if (!o.quiet) std::printf("%s\n", line.c_str());
     };
-    rodovia::ScriptRunner runner(*world, report);
-    if (o.dump) runner.setDumpPath(*o.dump);
-    runner.setPaced(!o.headless);
-    auto failure = runner.run(script);
-    world->shutdown();
+    std::optional<std::string> failure;
+    if (window) {
+        rodovia::WindowedApp app(*world, *window, *renderer);
+        app.setScreenshotFolder(screenshotFolder());
+        if (o.reportStartup) {
+            app.onFirstFrame([] {
+                auto ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - kProcessStart)
+                              .count();
+                std::printf("first frame shown %.0f ms after start\n", ms);
+                std::fflush(stdout);
+            });
+        }
+        if (interactive) {
+            app.run();
+        } else {
+            rodovia::ScriptRunner runner(*world, report);
+            if (o.dump) runner.setDumpPath(*o.dump);
+            runner.setPaced(true);
+            runner.setFrameFunction([&](float dt) { app.frame(dt); });
+            failure = runner.run(script);
+            if (o.screenshot && !app.quitRequested()) {
+                app.requestScreenshot(*o.screenshot);
+                app.frame(1.0f / 60);
+                if (app.lastScreenshotError()) {
+                    std::fprintf(stderr, "rodovia: %s\n", app.lastScreenshotError()->c_str());
+                    return 1;
+                }
+            }
+        }
+        world->shutdown();
+        world->removeSystem(*renderer);
+    } else {
+        rodovia::ScriptRunner runner(*world, report);
+        if (o.dump) runner.setDumpPath(*o.dump);
+        failure = runner.run(script);
+        world->shutdown();
+    }
     if (o.dump) {
         std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
         out << rodovia::dumpState(*world).dump(2) << '\n';

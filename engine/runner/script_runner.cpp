@@ -147,7 +147,11 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         float dt = step.value("dt", 1.0f / 60.0f);
         auto next = std::chrono::steady_clock::now();
         for (long long k = 0; k < n; ++k) {
-            world_.frame(dt);
+            if (frame_) {
+                frame_(dt);
+            } else {
+                world_.frame(dt);
+            }
             if (paced_) {
                 // Played at the speed a player sees, so work on other threads keeps up.
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -26,6 +26,9 @@ class ScriptRunner {
     void setDumpPath(std::string path) { dumpPath_ = std::move(path); }
     // Frames take their real length (sleeping the rest of each), as in the windowed game.
     void setPaced(bool paced) { paced_ = paced; }
+    // How one frame runs; by default World::frame. The windowed game also pumps its events,
+    // draws and swaps.
+    void setFrameFunction(std::function<void(float dt)> frame) { frame_ = std::move(frame); }
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 
   private:
@@ -35,6 +38,7 @@ class ScriptRunner {
     std::function<void(const std::string&)> report_;
     std::string dumpPath_;
     bool paced_ = false;
+    std::function<void(float)> frame_;
     nlohmann::json lastDump_;
 };
 
