@@ -12,6 +12,14 @@ NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider
          "Prancha", "Canavieiro", "Florestal", "Porta-contêiner", "Bitrem", "Rodotrem", "Toco",
          "Truck", "Cavalo 4x2", "Cavalo 6x2", "Cavalo 6x4", "Cavalo 8x4"]
 
+# Each model's paint, so that browsing shows a different truck.
+COLOURS = [[0.85, 0.12, 0.1, 1], [0.95, 0.95, 0.92, 1], [0.1, 0.35, 0.75, 1],
+           [0.95, 0.6, 0.05, 1], [0.15, 0.55, 0.25, 1], [0.95, 0.8, 0.1, 1],
+           [0.5, 0.1, 0.55, 1], [0.6, 0.85, 0.95, 1], [0.3, 0.3, 0.32, 1], [0.55, 0.75, 0.2, 1],
+           [0.45, 0.28, 0.15, 1], [0.9, 0.35, 0.5, 1], [0.15, 0.2, 0.4, 1], [0.75, 0.1, 0.2, 1],
+           [0.2, 0.6, 0.6, 1], [0.9, 0.45, 0.2, 1], [0.2, 0.2, 0.2, 1], [0.7, 0.7, 0.75, 1],
+           [0.05, 0.45, 0.35, 1], [0.95, 0.9, 0.6, 1]]
+
 
 def start_op(i):
     return f"Começar{i + 1:02d}"
@@ -73,9 +81,32 @@ def main():
         {"id": "showroom", "name": "Vitrine"},
         {"id": "drivable", "name": "CarrosProgramados", "active": False},
     ]
+    # What the player looks at: a yard with the selected model in it, seen by the camera.
+    objects += [
+        {"id": "garageCamera", "name": "CameraGaragem", "tag": "MainCamera",
+         "position": [0, 2.4, -8.5], "rotation": [8, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50}]},
+        {"id": "yardFloor", "name": "Piso", "position": [0, -0.5, 0], "scale": [400, 1, 400],
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "PisoGaragem",
+                         "color": [0.42, 0.44, 0.4, 1]}]},
+        {"id": "platform", "name": "Plataforma", "position": [0, 0.05, 0], "scale": [7, 0.1, 7],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder",
+                         "materialName": "Plataforma", "color": [0.75, 0.75, 0.78, 1]}]},
+        {"id": "backWall", "name": "Parede", "position": [0, 3, 14], "scale": [40, 6, 0.5],
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "Parede",
+                         "color": [0.8, 0.72, 0.6, 1]}]},
+    ]
     for i in range(20):
         objects.append({"id": f"model{i}", "name": f"Modelo {NAMES[i]}", "parent": "showroom",
-                        "rotation": [0, 150, 0]})
+                        "position": [0, 1.3, 0], "rotation": [0, 150, 0],
+                        "components": [{"type": "MeshRenderer", "mesh": "truck",
+                                        "color": COLOURS[i]}]})
+        for w, (x, z) in enumerate([(-0.9, 1.6), (0.9, 1.6), (-0.9, -1.6), (0.9, -1.6)]):
+            objects.append({"id": f"model{i}Wheel{w}", "name": "Roda", "parent": f"model{i}",
+                            "position": [x, -0.8, z],
+                            "components": [{"type": "MeshRenderer", "mesh": "wheel",
+                                            "materialName": "Pneu",
+                                            "color": [0.1, 0.1, 0.1, 1]}]})
     for i in range(20):
         objects.append({"id": f"truck{i}", "name": f"Caminhão {NAMES[i]}", "parent": "drivable",
                         "active": i == 0})

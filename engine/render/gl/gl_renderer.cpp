@@ -282,7 +282,8 @@ void GlRenderer::onRender(World& world) {
             }
         }
     }
-    if (settings.shadows && shadowCamera) renderShadows(viewOf(*shadowCamera));
+    if (settings.shadows && shadowCamera)
+        renderShadows(viewOf(*shadowCamera), shadowCamera->cullingMask);
 
     int seen = 0;
     std::vector<bool> visible(items_.size(), false);
@@ -311,7 +312,7 @@ void GlRenderer::onRender(World& world) {
     glViewport(0, 0, width_, height_);
 }
 
-void GlRenderer::renderShadows(const View& main) {
+void GlRenderer::renderShadows(const View& main, int cullingMask) {
     const int size = std::clamp(settings.shadowMapSize, 256, 4096);
     if (shadowSize_ != size) {
         if (!shadowMap_) glGenTextures(1, &shadowMap_);
@@ -353,7 +354,8 @@ void GlRenderer::renderShadows(const View& main) {
 
     std::vector<const Item*> casters;
     for (const Item& item : items_) {
-        if (item.transparent) continue;
+        // What the view leaves out (minimap icons) casts no shadow into it.
+        if (item.transparent || !seesLayer(cullingMask, item.layer)) continue;
         if (sphereVisible(planes, item.center, item.radius)) casters.push_back(&item);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -441,8 +443,10 @@ void GlRenderer::renderCamera(const Camera& c, const View& v) {
                 1.0f / static_cast<float>(std::max(1, shadowSize_)));
     glUniform3fv(scene_.uniform("uToSun"), 1, glm::value_ptr(sun));
     glUniform3fv(scene_.uniform("uSunLight"), 1, glm::value_ptr(sunLight));
-    glUniform3fv(scene_.uniform("uSkyLight"), 1,
-                 glm::value_ptr(linear3(settings.skyZenith, settings.ambientIntensity)));
+    // Light from the whole upper sky, not just its deepest blue.
+    const glm::vec3 skyLight = (linear3(settings.skyZenith) + linear3(settings.skyHorizon)) *
+                               (0.5f * settings.ambientIntensity);
+    glUniform3fv(scene_.uniform("uSkyLight"), 1, glm::value_ptr(skyLight));
     glUniform3fv(scene_.uniform("uGroundLight"), 1,
                  glm::value_ptr(linear3(settings.groundColor, settings.ambientIntensity)));
     glUniform3fv(scene_.uniform("uEye"), 1, glm::value_ptr(v.eye));

@@ -47,7 +47,7 @@ class GlRenderer : public Renderer {
     struct View;
     GlRenderer() = default;
     void collect(World& world);
-    void renderShadows(const View& main);
+    void renderShadows(const View& main, int cullingMask);
     void renderCamera(const Camera& camera, const View& view);
     void drawBatches(std::vector<const Item*>& list, bool shadowPass);
     void drawLines(const View& view, int cullingMask);
