@@ -37,9 +37,12 @@ def main():
     wheels = [("wheelFL", -HALF_TRACK, FRONT_AXLE), ("wheelFR", HALF_TRACK, FRONT_AXLE),
               ("wheelRL", -HALF_TRACK, REAR_AXLE), ("wheelRR", HALF_TRACK, REAR_AXLE)]
     objects = [
-        {"id": "ground", "name": "Chao", "position": [0, -0.5, 0], "scale": [2000, 1, 2000],
-         "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]},
-                        {"type": "MeshRenderer", "mesh": "cube", "materialName": "Asfalto",
+        {"id": "ground", "name": "Chao", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]},
+        # The ground's top face as a 2 km plane; the collider's scale stays 1.
+        {"id": "groundSurface", "name": "Asfalto", "parent": "ground", "position": [0, 0.5, 0],
+         "scale": [200, 1, 200],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materialName": "Asfalto",
                          "color": [0.25, 0.25, 0.27, 1]}]},
         {"id": "truck", "name": "Caminhao", "tag": "Player", "position": [0, 1.2, 0],
          "components": [
