@@ -12,13 +12,9 @@ NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider
          "Prancha", "Canavieiro", "Florestal", "Porta-contêiner", "Bitrem", "Rodotrem", "Toco",
          "Truck", "Cavalo 4x2", "Cavalo 6x2", "Cavalo 6x4", "Cavalo 8x4"]
 
-# Each model's paint, so that browsing shows a different truck.
-COLOURS = [[0.85, 0.12, 0.1, 1], [0.95, 0.95, 0.92, 1], [0.1, 0.35, 0.75, 1],
-           [0.95, 0.6, 0.05, 1], [0.15, 0.55, 0.25, 1], [0.95, 0.8, 0.1, 1],
-           [0.5, 0.1, 0.55, 1], [0.6, 0.85, 0.95, 1], [0.3, 0.3, 0.32, 1], [0.55, 0.75, 0.2, 1],
-           [0.45, 0.28, 0.15, 1], [0.9, 0.35, 0.5, 1], [0.15, 0.2, 0.4, 1], [0.75, 0.1, 0.2, 1],
-           [0.2, 0.6, 0.6, 1], [0.9, 0.45, 0.2, 1], [0.2, 0.2, 0.2, 1], [0.7, 0.7, 0.75, 1],
-           [0.05, 0.45, 0.35, 1], [0.95, 0.9, 0.6, 1]]
+# The trucks' wheelbases, as tools/make_models.py builds them (front axle to rear axle).
+WHEELBASES = [3.6, 3.6, 3.8, 3.8, 4.0, 4.0, 4.0, 4.2, 4.2, 4.2, 4.4, 4.4, 4.4, 4.6, 4.6, 4.6,
+              4.8, 4.8, 5.0, 5.2]
 
 
 def start_op(i):
@@ -84,29 +80,31 @@ def main():
     # What the player looks at: a yard with the selected model in it, seen by the camera.
     objects += [
         {"id": "garageCamera", "name": "CameraGaragem", "tag": "MainCamera",
-         "position": [0, 2.4, -8.5], "rotation": [8, 0, 0],
+         "position": [0, 4.2, -15], "rotation": [10, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"id": "yardFloor", "name": "Piso", "position": [0, -0.5, 0], "scale": [400, 1, 400],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "PisoGaragem",
                          "color": [0.42, 0.44, 0.4, 1]}]},
-        {"id": "platform", "name": "Plataforma", "position": [0, 0.05, 0], "scale": [7, 0.1, 7],
+        {"id": "platform", "name": "Plataforma", "position": [0, 0.05, 0], "scale": [12, 0.1, 12],
          "components": [{"type": "MeshRenderer", "mesh": "cylinder",
                          "materialName": "Plataforma", "color": [0.75, 0.75, 0.78, 1]}]},
-        {"id": "backWall", "name": "Parede", "position": [0, 3, 14], "scale": [40, 6, 0.5],
+        {"id": "backWall", "name": "Parede", "position": [0, 4, 16], "scale": [60, 8, 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "Parede",
                          "color": [0.8, 0.72, 0.6, 1]}]},
     ]
     for i in range(20):
+        # The model's origin is on the ground under its front axle: the body and the wheels
+        # sit around the platform's centre.
+        half = WHEELBASES[i] / 2
         objects.append({"id": f"model{i}", "name": f"Modelo {NAMES[i]}", "parent": "showroom",
-                        "position": [0, 1.3, 0], "rotation": [0, 150, 0],
-                        "components": [{"type": "MeshRenderer", "mesh": "truck",
-                                        "color": COLOURS[i]}]})
-        for w, (x, z) in enumerate([(-0.9, 1.6), (0.9, 1.6), (-0.9, -1.6), (0.9, -1.6)]):
+                        "position": [0, 0.1, 0], "rotation": [0, 150, 0]})
+        objects.append({"id": f"model{i}Body", "name": "Carroceria", "parent": f"model{i}",
+                        "position": [0, 0, half],
+                        "components": [{"type": "MeshRenderer", "mesh": f"truck{i:02d}"}]})
+        for w, (x, z) in enumerate([(-1.1, half), (1.1, half), (-1.1, -half), (1.1, -half)]):
             objects.append({"id": f"model{i}Wheel{w}", "name": "Roda", "parent": f"model{i}",
-                            "position": [x, -0.8, z],
-                            "components": [{"type": "MeshRenderer", "mesh": "wheel",
-                                            "materialName": "Pneu",
-                                            "color": [0.1, 0.1, 0.1, 1]}]})
+                            "position": [x, 0.52, z],
+                            "components": [{"type": "MeshRenderer", "mesh": "wheel00"}]})
     for i in range(20):
         objects.append({"id": f"truck{i}", "name": f"Caminhão {NAMES[i]}", "parent": "drivable",
                         "active": i == 0})

@@ -47,10 +47,6 @@ def workshop(operation):
 def sticker_id(suffix, k):
     return f"sticker{k}" if suffix == "Stickers" else f"sticker{suffix[-2:]}_{k}"
 
-WHEEL_COLOURS = [[0.1, 0.1, 0.1, 1], [0.55, 0.55, 0.6, 1], [0.7, 0.55, 0.2, 1],
-                 [0.6, 0.1, 0.1, 1], [0.15, 0.2, 0.5, 1]]
-
-
 def main():
     objects = [
         {"id": "store", "name": "DataStore", "tag": "DATA", "components": [{"type": "DataGame"}]},
@@ -66,10 +62,9 @@ def main():
         {"id": "truck", "name": "CaminhãoOficina", "rotation": [0, 150, 0]},
         {"id": "wheels", "name": "Rodas", "parent": "truck"},
         # The shop floor, the truck's body and the camera that shows them.
-        {"id": "truckBody", "name": "Carroceria", "parent": "truck", "position": [0, 1.3, 0.1],
-         "scale": [1.15, 1, 1],
-         "components": [{"type": "MeshRenderer", "mesh": "truck", "materialName": "CaminhaoOficina",
-                         "color": [0.1, 0.35, 0.75, 1]}]},
+        # A truck whose axles are where the wheel places are (tools/make_models.py).
+        {"id": "truckBody", "name": "Carroceria", "parent": "truck", "position": [0, 0, 2.4],
+         "components": [{"type": "MeshRenderer", "mesh": "truck13"}]},
         {"id": "shopFloor", "name": "PisoOficina", "position": [0, -0.5, 0], "scale": [60, 1, 60],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "PisoOficina",
                          "color": [0.55, 0.55, 0.52, 1]}]},
@@ -77,7 +72,7 @@ def main():
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "ParedeOficina",
                          "color": [0.35, 0.45, 0.55, 1]}]},
         {"id": "workshopCamera", "name": "CameraOficina", "tag": "MainCamera",
-         "position": [-3.5, 2.8, -8], "rotation": [10, 22, 0],
+         "position": [-5, 3.6, -11], "rotation": [10, 22, 0],
          "components": [{"type": "Camera", "fieldOfView": 50}]},
     ]
 
@@ -86,9 +81,7 @@ def main():
         for j, (place, pos) in enumerate(WHEEL_PLACES):
             objects.append({"id": f"wheel{4 * m + j}", "name": f"Roda{m} {place}",
                             "parent": "wheels", "active": m == 0, "position": list(pos),
-                            "components": [{"type": "MeshRenderer", "mesh": "wheel",
-                                            "materialName": f"Roda{m}",
-                                            "color": WHEEL_COLOURS[m % len(WHEEL_COLOURS)]}]})
+                            "components": [{"type": "MeshRenderer", "mesh": f"wheel{m:02d}"}]})
     for suffix, _, shown, _, pos in STICKER_FAMILIES:
         for k in range(9):
             objects.append({"id": sticker_id(suffix, k), "name": f"Adesivo {shown} {k + 1}",
