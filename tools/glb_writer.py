@@ -71,8 +71,9 @@ class Model:
                 up[axis] = 1
                 self._tri(colour, end(1), p10, p11, up)
 
-    def glb(self):
-        """The model as the bytes of a .glb file."""
+    def glb(self, wound_against_normals=False):
+        """The model as the bytes of a .glb file; the test fixture of a file whose winding
+        disagrees with its normals turns every triangle the wrong way round."""
         blob = bytearray()
         views, accessors, primitives, materials = [], [], [], []
         for colour, tris in self.parts.items():
@@ -81,6 +82,8 @@ class Model:
                 # Mirror x; the mirrored triangle runs the other way, so swap two corners.
                 a, b, c = _mirror(a), _mirror(c), _mirror(b)
                 n = _normalize(_cross(_sub(b, a), _sub(c, a)))
+                if wound_against_normals:
+                    b, c = c, b
                 positions += [a, b, c]
                 normals += [n, n, n]
             for data, kind in ((positions, "POSITION"), (normals, "NORMAL")):

@@ -80,7 +80,7 @@ def main():
     # What the player looks at: a yard with the selected model in it, seen by the camera.
     objects += [
         {"id": "garageCamera", "name": "CameraGaragem", "tag": "MainCamera",
-         "position": [0, 4.2, -15], "rotation": [10, 0, 0],
+         "position": [0, 3.4, -12], "rotation": [9, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"id": "yardFloor", "name": "Piso", "position": [0, -0.5, 0], "scale": [400, 1, 400],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "PisoGaragem",

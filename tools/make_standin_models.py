@@ -67,6 +67,7 @@ def main():
     data = ROOT / "tests" / "engine" / "render" / "data"
     data.mkdir(parents=True, exist_ok=True)
     (data / "two_boxes.glb").write_bytes(fixture().glb())
+    (data / "two_boxes_wound_inward.glb").write_bytes(fixture().glb(wound_against_normals=True))
 
 
 if __name__ == "__main__":

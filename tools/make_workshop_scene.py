@@ -64,7 +64,7 @@ def main():
         # The shop floor, the truck's body and the camera that shows them.
         # A truck whose axles are where the wheel places are (tools/make_models.py).
         {"id": "truckBody", "name": "Carroceria", "parent": "truck", "position": [0, 0, 2.4],
-         "components": [{"type": "MeshRenderer", "mesh": "truck13"}]},
+         "components": [{"type": "MeshRenderer", "mesh": "truck15"}]},
         {"id": "shopFloor", "name": "PisoOficina", "position": [0, -0.5, 0], "scale": [60, 1, 60],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "PisoOficina",
                          "color": [0.55, 0.55, 0.52, 1]}]},

@@ -228,6 +228,10 @@ Result<MeshData> loadGlb(const std::string& path) {
                         cross(vs[c].position - vs[a].position, vs[b].position - vs[a].position);
                     if (n.empty()) {
                         for (auto i : {a, b, c}) vs[i].normal = face.normalized();
+                    } else {
+                        // Where a file's winding and its normals disagree, the normals win:
+                        // they are what the artist saw lit.
+                        face = vs[a].normal + vs[b].normal + vs[c].normal;
                     }
                     mesh.addIndices(a, b, c, face);
                 }

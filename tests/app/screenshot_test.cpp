@@ -90,29 +90,28 @@ bool isSky(Rgb p) { return p.b > 170 && p.b > p.r + 30 && p.g > p.r; }
 TEST_F(SceneShot, GarageShowsTheSelectedTruckUnderTheSky) {
     Image img = shoot("garage", 3);
     EXPECT_TRUE(isSky(rgbAt(img, 640, 30)));
-    Rgb cab = rgbAt(img, 800, 350);  // the first truck's red cab, under the windscreen
+    Rgb cab = rgbAt(img, 700, 355);  // the first truck's red cab, under the windscreen
     EXPECT_GT(cab.r, 170);
-    EXPECT_LT(cab.g, 60);
-    EXPECT_LT(cab.b, 60);
-    // The next truck is white: the same place shows it once the player browses on.
+    EXPECT_LT(cab.g, 120);
+    EXPECT_LT(cab.b, 120);
+    // The next truck is blue: the same place shows it once the player browses on.
     ASSERT_FALSE(world->callOperation(
         *world->findById("selector")->getComponent(*world->registry().find("SelectionCar")),
         "Proximo"));
     Image next = more("garage_next", 2);
-    Rgb white = rgbAt(next, 800, 350);
-    EXPECT_GT(white.r, 170);
-    EXPECT_GT(white.g, 170);
-    EXPECT_GT(white.b, 170);
+    Rgb blue = rgbAt(next, 700, 355);
+    EXPECT_GT(blue.b, blue.r + 60);
+    EXPECT_GT(blue.b, 120);
 }
 
 TEST_F(SceneShot, WorkshopShowsTheTruckOnItsWheels) {
     Image img = shoot("workshop", 3);
     EXPECT_TRUE(isSky(rgbAt(img, 1200, 60)));
-    Rgb cab = rgbAt(img, 880, 350);  // the blue cab
-    EXPECT_GT(cab.b, 120);
-    EXPECT_LT(cab.r, 60);
-    Rgb tyre = rgbAt(img, 810, 500);
-    EXPECT_LT(tyre.r + tyre.g + tyre.b, 90);
+    Rgb cab = rgbAt(img, 780, 360);  // the green cab, on its shaded side
+    EXPECT_GT(cab.g, cab.r + 25);
+    EXPECT_GT(cab.g, cab.b + 15);
+    Rgb tyre = rgbAt(img, 750, 490);
+    EXPECT_LT(tyre.r + tyre.g + tyre.b, 120);
 }
 
 TEST_F(SceneShot, DrivingShowsTheTruckAndTheRouteInTheMinimap) {

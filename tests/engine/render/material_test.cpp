@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dxt1Case{"Between", 0xF800, 0x001F, 0b1110, {170, 0, 85, 255}, {85, 0, 170, 255}},
         // c0 <= c1: index 3 is transparent black.
         Dxt1Case{"ThreeColours", 0x001F, 0xF800, 0b1100, {0, 0, 255, 255}, {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(Dxt1, InconsistentTexturesDecodeToNothing) {
     Texture t;

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Named, Primitives,
                                            PrimitiveCase{"capsule", {0.5f, 1, 0.5f}},
                                            PrimitiveCase{"plane", {5, 0, 5}},
                                            PrimitiveCase{"wheel", {0.2f, 0.5f, 0.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(Primitives, AnAssetNameIsNoPrimitive) { EXPECT_FALSE(primitiveMesh("truck")); }
 
@@ -76,8 +76,12 @@ const std::string kData = RODOVIA_TEST_DATA_DIR "/data";
 
 // The fixture holds a red box at x = -1 and a blue one at x = +1 in the game's axes: the
 // mirror from glTF's right-handed axes must put them back there, still facing outward.
-TEST(GltfLoader, ReadsTheFixtureInTheGamesAxes) {
-    auto mesh = loadGlb(kData + "/two_boxes.glb");
+class GltfFixtures : public ::testing::TestWithParam<const char*> {};
+
+// The same two boxes, once wound as glTF asks and once wound against their normals (as some
+// generators write them): both load facing outward.
+TEST_P(GltfFixtures, ReadsTheBoxesInTheGamesAxes) {
+    auto mesh = loadGlb(kData + "/" + GetParam());
     ASSERT_TRUE(mesh) << mesh.error();
     EXPECT_EQ(mesh->triangleCount(), 24u);
     for (const auto& v : mesh->vertices) {
@@ -95,6 +99,9 @@ TEST(GltfLoader, ReadsTheFixtureInTheGamesAxes) {
     }
     EXPECT_NEAR(mesh->boundsRadius, std::sqrt(1.5f * 1.5f + 0.5f * 0.5f + 0.5f * 0.5f), 1e-3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, GltfFixtures,
+                         ::testing::Values("two_boxes.glb", "two_boxes_wound_inward.glb"));
 
 TEST(GltfLoader, ErrorsNameTheFileAndTheReason) {
     const std::string garbage = ::testing::TempDir() + "/not_a_model.glb";
