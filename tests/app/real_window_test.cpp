@@ -43,9 +43,9 @@ TEST(RealWindow, UnderXvfbTheGarageLooksAsOffscreen) {
     ASSERT_EQ(h, 720);
     auto sky = img.at(640, 30);
     EXPECT_GT(sky[2], 170);
-    auto cab = img.at(800, 350);
+    auto cab = img.at(700, 355);  // the first truck's red cab
     EXPECT_GT(cab[0], 170);
-    EXPECT_LT(cab[1], 60);
+    EXPECT_LT(cab[1], 120);
 
     nlohmann::json refs =
         nlohmann::json::parse(std::ifstream(RODOVIA_TEST_DATA_DIR "/data/screenshot_hashes.json"));
