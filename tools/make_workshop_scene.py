@@ -65,8 +65,8 @@ def main():
         # A truck whose axles are where the wheel places are (tools/make_models.py).
         {"id": "truckBody", "name": "Carroceria", "parent": "truck", "position": [0, 0, 2.4],
          "components": [{"type": "MeshRenderer", "mesh": "truck15"}]},
-        {"id": "shopFloor", "name": "PisoOficina", "position": [0, -0.5, 0], "scale": [60, 1, 60],
-         "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "PisoOficina",
+        {"id": "shopFloor", "name": "PisoOficina", "scale": [6, 1, 6],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materialName": "PisoOficina",
                          "color": [0.55, 0.55, 0.52, 1]}]},
         {"id": "shopWall", "name": "ParedeOficina", "position": [0, 4, 12], "scale": [40, 8, 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "ParedeOficina",

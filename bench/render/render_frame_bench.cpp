@@ -44,6 +44,8 @@ void BM_RenderFrame(benchmark::State& state, const char* scene, bool draw) {
     rodovia::WindowSettings ws;
     ws.hidden = true;
     ws.vsync = false;
+    if (const char* v = std::getenv("RODOVIA_BENCH_SIZE"))
+        std::sscanf(v, "%dx%d", &ws.width, &ws.height);
     auto window = rodovia::Window::open(ws);
     if (!window) {
         state.SkipWithError(window.error().c_str());
@@ -94,8 +96,7 @@ BENCHMARK_CAPTURE(BM_RenderFrame, workshop, "workshop", true)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_RenderFrame, workshop_nodraw, "workshop", false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, driving, "driving", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderFrame, driving_nodraw, "driving", false)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, driving_nodraw, "driving", false)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     const std::string env = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")

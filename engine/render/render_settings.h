@@ -15,8 +15,8 @@ struct RenderSettings {
     float ambientIntensity = 0.5f;
     float fogDensity = 0.0035f;  // per metre, squared exponential; 0 turns fog off
     bool shadows = true;
-    int shadowMapSize = 2048;
-    float shadowDistance = 60;  // metres in front of the main camera that cast and get shadows
+    int shadowMapSize = 1024;
+    float shadowDistance = 40;  // metres in front of the main camera that cast and get shadows
 };
 
 // Counts of the last frame drawn.

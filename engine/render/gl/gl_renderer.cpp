@@ -342,6 +342,7 @@ void GlRenderer::renderShadows(const View& main, int cullingMask) {
     const float reach = 300;
     glm::mat4 view = glm::lookAtLH(center + sun * reach, center, up);
     glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, reach * 2);
+    shadowDepthPerMetre_ = 1.0f / (reach * 2 - 1.0f);
     glm::vec4 origin = proj * view * glm::vec4(0, 0, 0, 1);
     const float half = static_cast<float>(size) * 0.5f;
     glm::vec2 texel = glm::vec2(origin) * half;
@@ -364,14 +365,19 @@ void GlRenderer::renderShadows(const View& main, int cullingMask) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Back faces only: a closed body casts from its far side (no acne on its lit side), and
+    // open ground (planes) casts nothing, which spares the map its biggest fill.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadow_.id());
     glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
-    drawBatches(casters, true);
+    drawBatches(casters, true, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowsDrawn_ = true;
 }
@@ -395,26 +401,7 @@ void GlRenderer::renderCamera(const Camera& c, const View& v) {
             glClearColor(c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::Skybox: {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(sky_.id());
-            glm::mat4 inverse = glm::inverse(v.viewProj);
-            glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE,
-                               glm::value_ptr(inverse));
-            glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(linear3(settings.skyZenith)));
-            glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(linear3(settings.skyHorizon)));
-            glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(linear3(settings.groundColor)));
-            glUniform3fv(sky_.uniform("uToSun"), 1, glm::value_ptr(sun));
-            glUniform3fv(sky_.uniform("uSunLight"), 1, glm::value_ptr(sunLight));
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats_.drawCalls;
-            ++stats_.triangles;
-            break;
-        }
+        case CameraClear::Skybox:  // drawn after the opaque scene, where nothing covers it
         case CameraClear::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
@@ -439,6 +426,7 @@ void GlRenderer::renderCamera(const Camera& c, const View& v) {
     glUniformMatrix4fv(scene_.uniform("uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
     glUniform1i(scene_.uniform("uShadows"), shadowsDrawn_ ? 1 : 0);
+    glUniform1f(scene_.uniform("uShadowDepthPerMetre"), shadowDepthPerMetre_);
     glUniform1f(scene_.uniform("uShadowTexel"),
                 1.0f / static_cast<float>(std::max(1, shadowSize_)));
     glUniform3fv(scene_.uniform("uToSun"), 1, glm::value_ptr(sun));
@@ -457,12 +445,42 @@ void GlRenderer::renderCamera(const Camera& c, const View& v) {
     glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowMap_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
-    drawBatches(list, false);
+    drawBatches(list, false, true);
+    if (c.clearFlags == CameraClear::Skybox) drawSky(v);
+    drawBatches(list, false, false);
     drawLines(v, c.cullingMask);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::drawBatches(std::vector<const Item*>& list, bool shadowPass) {
+void GlRenderer::drawSky(const View& v) {
+    // At the far plane behind everything drawn so far: only the pixels left open are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    const glm::mat4 inverse = glm::inverse(v.viewProj);
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(linear3(settings.skyZenith)));
+    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(linear3(settings.skyHorizon)));
+    glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(linear3(settings.groundColor)));
+    glUniform3fv(sky_.uniform("uToSun"), 1, glm::value_ptr(toSun(settings)));
+    glUniform3fv(sky_.uniform("uSunLight"), 1,
+                 glm::value_ptr(linear3(settings.sunColor, settings.sunIntensity)));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(scene_.id());
+}
+
+void GlRenderer::drawBatches(std::vector<const Item*>& all, bool shadowPass, bool opaque) {
+    std::vector<const Item*> list;
+    for (const Item* item : all) {
+        if (shadowPass || item->transparent != opaque) list.push_back(item);
+    }
     if (list.empty()) return;
     std::sort(list.begin(), list.end(), [](const Item* a, const Item* b) {
         if (a->transparent != b->transparent) return b->transparent;

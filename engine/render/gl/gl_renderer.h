@@ -49,7 +49,9 @@ class GlRenderer : public Renderer {
     void collect(World& world);
     void renderShadows(const View& main, int cullingMask);
     void renderCamera(const Camera& camera, const View& view);
-    void drawBatches(std::vector<const Item*>& list, bool shadowPass);
+    // The opaque or the transparent ones of `list` (all of them for the shadow map).
+    void drawBatches(std::vector<const Item*>& list, bool shadowPass, bool opaque);
+    void drawSky(const View& view);
     void drawLines(const View& view, int cullingMask);
 
     std::string modelsDir_;
@@ -63,6 +65,7 @@ class GlRenderer : public Renderer {
     int width_ = 1280, height_ = 720;
     bool drawing_ = true;
     bool shadowsDrawn_ = false;
+    float shadowDepthPerMetre_ = 0;
     RenderStats stats_;
     std::vector<Item> items_;
     std::vector<Line> lines_;

@@ -57,25 +57,29 @@ uniform vec3 uEye;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
 uniform float uShadowTexel;
+uniform float uShadowDepthPerMetre;
 out vec4 outColor;
 
+// Linear to sRGB from square roots (within 0.002 of the exact curve); pow costs far more on
+// software rasterisers and small GPUs.
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
+                 0.0, 1.0);
 }
 
 float sunVisible(float facing) {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = uShadowTexel * mix(1.5, 4.0, 1.0 - facing);
-    // Four bilinear comparisons: a soft edge three texels wide.
-    float o = uShadowTexel * 0.75;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z - bias));
+    float bias = uShadowDepthPerMetre * mix(0.03, 0.15, 1.0 - facing);
+    // Two bilinear comparisons half a texel apart (each one a 2x2 filtered test): a soft edge
+    // about two texels wide for a quarter of what four taps cost.
+    float o = uShadowTexel * 0.5;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z - bias));
-    lit *= 0.25;
+    lit *= 0.5;
     // Fade out toward the edge of the shadowed area instead of ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, lit, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
@@ -90,7 +94,9 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         float facing = max(dot(n, uToSun), 0.0);
         vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-        color = base.rgb * (ambient + uSunLight * facing * sunVisible(facing));
+        // Faces turned from the sun need no shadow lookup.
+        float sunlit = facing > 0.0 ? facing * sunVisible(facing) : 0.0;
+        color = base.rgb * (ambient + uSunLight * sunlit);
     }
     if (uFogDensity > 0.0) {
         float d = length(vWorld - uEye) * uFogDensity;
@@ -124,7 +130,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 
@@ -137,20 +143,28 @@ uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunLight;
 out vec4 outColor;
+// Linear to sRGB from square roots (within 0.002 of the exact curve); pow costs far more on
+// software rasterisers and small GPUs.
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
+                 0.0, 1.0);
 }
 void main() {
     vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float up = dir.y;
-    vec3 sky = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.55));
+    vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
     vec3 below = mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
     vec3 color = up >= 0.0 ? sky : below;
     float sun = max(dot(dir, uToSun), 0.0);
-    color += uSunLight * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.12) * step(0.0, up);
+    float s4 = sun * sun;
+    s4 *= s4;
+    float glow = s4 * s4 * s4;  // sun^12
+    float disc = smoothstep(0.9992, 0.9996, sun);
+    color += uSunLight * (disc * 4.0 + glow * 0.12) * step(0.0, up);
     outColor = vec4(toSrgb(color), 1.0);
 }
 )";
