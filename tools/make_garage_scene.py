@@ -88,7 +88,7 @@ def main():
         {"id": "platform", "name": "Plataforma", "position": [0, 0.05, 0], "scale": [12, 0.1, 12],
          "components": [{"type": "MeshRenderer", "mesh": "cylinder",
                          "materialName": "Plataforma", "color": [0.75, 0.75, 0.78, 1]}]},
-        {"id": "backWall", "name": "Parede", "position": [0, 4, 16], "scale": [60, 8, 0.5],
+        {"id": "backWall", "name": "Parede", "position": [0, 3.9, 16], "scale": [60, 8, 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "Parede",
                          "color": [0.8, 0.72, 0.6, 1]}]},
     ]

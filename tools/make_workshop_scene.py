@@ -68,7 +68,7 @@ def main():
         {"id": "shopFloor", "name": "PisoOficina", "scale": [6, 1, 6],
          "components": [{"type": "MeshRenderer", "mesh": "plane", "materialName": "PisoOficina",
                          "color": [0.55, 0.55, 0.52, 1]}]},
-        {"id": "shopWall", "name": "ParedeOficina", "position": [0, 4, 12], "scale": [40, 8, 0.5],
+        {"id": "shopWall", "name": "ParedeOficina", "position": [0, 3.9, 12], "scale": [40, 8, 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "ParedeOficina",
                          "color": [0.35, 0.45, 0.55, 1]}]},
         {"id": "workshopCamera", "name": "CameraOficina", "tag": "MainCamera",

@@ -1,6 +1,7 @@
 #pragma once
 // A hidden 1280x720 window on SDL's offscreen driver (no X server), with the game's renderer,
 // for tests that draw and read back pixels.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,11 @@ namespace rodovia::testing {
 
 inline std::unique_ptr<Window> openTestWindow(GlApi api = GlApi::ES3, int w = 1280, int h = 720) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The GL driver stays loaded between the tests' windows: it loads once (faster), and what
+    // it keeps for itself stays reachable instead of showing as leaks of an unloaded library.
+    static const bool driverLoaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 &&
+                                     SDL_GL_LoadLibrary(nullptr) == 0;
+    EXPECT_TRUE(driverLoaded) << SDL_GetError();
     WindowSettings s;
     s.width = w;
     s.height = h;
