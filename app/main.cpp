@@ -4,7 +4,7 @@
 //            the World with its renderer
 //   update   the window: frames until it closes (or the script, then a screenshot);
 //            headless: play the script (or a number of frames) as fast as it goes
-//   tear down flush the saved game, write the dump
+//   tear down flush the saved game, write the dump (also after SIGINT, SIGTERM or SIGHUP)
 #include <SDL.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/quit_signals.h"
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
         script = nlohmann::json::array({{{"frames", o.frames}}});
     }
 
+    // Asked for headless, a run goes as fast as it can with software sound; otherwise frames
+    // take their real time, even where no window can open.
+    const bool askedHeadless = o.headless;
     // The window comes first: the renderer and the World's GL resources die before it.
     std::unique_ptr<rodovia::Window> window;
     std::unique_ptr<rodovia::GlRenderer> renderer;
@@ -208,8 +212,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // From here on a quit signal ends the run between two frames, and the saved game is flushed
+    // on the way out like at the end of any run.
+    rodovia::installQuitSignals();
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
-    if (o.headless) setenv("RODOVIA_AUDIO", "headless", 0);
+    if (askedHeadless) setenv("RODOVIA_AUDIO", "headless", 0);
     auto world = rodovia::makeGameWorld(o.game);
     if (renderer) {
         world->addSystem(*renderer);
@@ -221,12 +228,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto report = [&](const std::string& line) {
-        if (!o.quiet) std::printf("%s\n", line.c_str());
+        if (o.quiet) return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);  // whoever follows the run (a test, a tool) sees each step as it ends
     };
     std::optional<std::string> failure;
+    bool stoppedBySignal = false;
     if (window) {
         rodovia::WindowedApp app(*world, *window, *renderer);
         app.setScreenshotFolder(screenshotFolder());
+        app.setStopWhen([] { return rodovia::quitSignal() != 0; });
         if (o.reportStartup) {
             app.onFirstFrame([] {
                 auto ms = std::chrono::duration<double, std::milli>(
@@ -238,13 +249,16 @@ int main(int argc, char** argv) {
         }
         if (interactive) {
             app.run();
+            stoppedBySignal = rodovia::quitSignal() != 0;
         } else {
             rodovia::ScriptRunner runner(*world, report);
             if (o.dump) runner.setDumpPath(*o.dump);
             runner.setPaced(true);
             runner.setFrameFunction([&](float dt) { app.frame(dt); });
+            runner.setStopWhen([&] { return rodovia::quitSignal() != 0 || app.quitRequested(); });
             failure = runner.run(script);
-            if (o.screenshot && !app.quitRequested()) {
+            stoppedBySignal = rodovia::quitSignal() != 0;
+            if (o.screenshot && !runner.stopped()) {
                 app.requestScreenshot(*o.screenshot);
                 app.frame(1.0f / 60);
                 if (app.lastScreenshotError()) {
@@ -258,8 +272,15 @@ int main(int argc, char** argv) {
     } else {
         rodovia::ScriptRunner runner(*world, report);
         if (o.dump) runner.setDumpPath(*o.dump);
+        runner.setPaced(!askedHeadless);
+        runner.setStopWhen([] { return rodovia::quitSignal() != 0; });
         failure = runner.run(script);
         world->shutdown();
+        stoppedBySignal = runner.stopped();
+    }
+    if (stoppedBySignal && !o.quiet) {
+        std::printf("rodovia: %s: saved the game and quitting\n",
+                    rodovia::quitSignalName(rodovia::quitSignal()));
     }
     if (o.dump) {
         std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);

@@ -17,8 +17,9 @@ WindowedApp::WindowedApp(World& world, Window& window, GlRenderer& renderer)
     : world_(world), window_(window), renderer_(renderer) {}
 
 void WindowedApp::pause(bool paused) {
-    if (paused && !paused_) world_.shutdown();  // the player may never come back
+    if (paused == paused_) return;
     paused_ = paused;
+    world_.setInBackground(paused);  // flushes the saved game: the player may never come back
 }
 
 bool WindowedApp::handleOwn(const void* raw) {
@@ -91,10 +92,13 @@ void WindowedApp::frame(float dt) {
     const PixelSize s = window_.drawableSize();
     renderer_.setTargetSize(s.width, s.height);
     world_.screen() = {s.width, s.height};
+    world_.beginFrame(dt);
     for (WindowLayer* layer : layers_) layer->beforeUpdate(world_);
-    world_.frame(dt);  // renders the 3D scene from its render step
+    world_.update();
+    world_.render();  // the 3D scene (the renderer is a World system), then the GUI pass
     for (WindowLayer* layer : layers_) layer->draw(world_);
     present();
+    world_.endFrame();
 }
 
 void WindowedApp::run() {
@@ -104,6 +108,10 @@ void WindowedApp::run() {
     auto start = Clock::now();
     float dt = 1.0f / 60;
     while (!quit_) {
+        if (stop_ && stop_()) {
+            quit_ = true;
+            break;
+        }
         if (paused_) {
             // Wait for the way back without spinning; the pause is not game time.
             SDL_WaitEventTimeout(nullptr, 100);

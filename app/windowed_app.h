@@ -2,11 +2,14 @@
 // The game in a window. One frame, in this order:
 //   events   SDL events go to the app (quit, background, resize, F12) and then to each layer
 //            in turn until one consumes it;
-//   update   the layers' beforeUpdate, then the World's frame (input sampled, ticks, physics);
-//   draw     the renderer draws the 3D scene (a World system), then each layer draws over it;
-//   present  a screenshot if one was asked for, then the buffers swap.
-// While the window is minimised or the app is in the background nothing runs: game time stands
-// still, and the saved game is flushed on the way out.
+//   update   World::beginFrame (time, input sampled), the layers' beforeUpdate, World::update
+//            (hooks, physics, ticks);
+//   draw     World::render (the renderer draws the 3D scene, then the GUI pass), then each
+//            layer draws over it;
+//   present  a screenshot if one was asked for, the buffers swap, then World::endFrame
+//            (destroyed objects go, scene swaps).
+// While the window is minimised or the app is in the background no frame runs and game time
+// stands still (World::setInBackground, which flushes the saved game on the way out).
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -33,6 +36,8 @@ class WindowedApp {
     void run();
     [[nodiscard]] bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
+    // Asked between frames: once it says true (a quit signal), run() ends.
+    void setStopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
 
     // The next frame is saved as PNG before it is shown; errors reach the World's log.
     void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
@@ -61,6 +66,7 @@ class WindowedApp {
     std::optional<std::string> screenshotError_;
     std::string screenshotFolder_ = ".";
     std::function<void()> firstFrame_;
+    std::function<bool()> stop_;
     long long framesShown_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/core/world.h"
 #include "engine/render/material_library.h"
 
+#include "engine/render/drawn_material.h"
+
 namespace rodovia {
 
 MeshRenderer::MeshRenderer() : shared_(std::make_shared<Material>()) {}
@@ -28,6 +30,8 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     FIELD(t, mesh);
     FIELD(t, color);
     FIELD(t, materialName);
+    t.observed("drawnMaterial",
+               [](const MeshRenderer& r) { return drawnMaterialJson(r.drawnMaterial()); });
 }
 
 }  // namespace rodovia

@@ -29,6 +29,10 @@ class ScriptRunner {
     // How one frame runs; by default World::frame. The windowed game also pumps its events,
     // draws and swaps.
     void setFrameFunction(std::function<void(float dt)> frame) { frame_ = std::move(frame); }
+    // Asked after every frame; once it says true the run ends there, as if the script had
+    // (a quit signal: the caller then saves and exits as usual).
+    void setStopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+    [[nodiscard]] bool stopped() const { return stopped_; }
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 
   private:
@@ -39,6 +43,9 @@ class ScriptRunner {
     std::string dumpPath_;
     bool paced_ = false;
     std::function<void(float)> frame_;
+    std::function<bool()> stop_;
+    bool stopped_ = false;
+    double timeAway_ = 0;  // seconds in the background, added to the next frame's measured length
     nlohmann::json lastDump_;
 };
 

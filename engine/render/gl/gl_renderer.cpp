@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -54,25 +53,23 @@ glm::vec4 linear(Color c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b),
 glm::vec3 linear3(Color c, float k = 1) { return glm::vec3(linear(c)) * k; }
 glm::vec3 v3(Vector3 v) { return {v.x, v.y, v.z}; }
 
-// Local to world, each object's matrix composed once a frame.
+// Local to world from the transform's cached world pose (scale without shear, as the engine's
+// transforms hold it).
 class WorldMatrices {
   public:
     const glm::mat4& of(const SceneObject& o) {
-        auto it = cache_.find(&o);
-        if (it != cache_.end()) return it->second;
         const Transform& t = o.transform;
-        const Quaternion& q = t.localRotation;
-        glm::mat4 local(1);
-        local[0] = glm::vec4(v3(q * Vector3::right()) * t.localScale.x, 0);
-        local[1] = glm::vec4(v3(q * Vector3::up()) * t.localScale.y, 0);
-        local[2] = glm::vec4(v3(q * Vector3::forward()) * t.localScale.z, 0);
-        local[3] = glm::vec4(v3(t.localPosition), 1);
-        glm::mat4 m = t.parent() ? of(t.parent()->object()) * local : local;
-        return cache_.emplace(&o, m).first->second;
+        const Quaternion q = t.rotation();
+        const Vector3 s = t.lossyScale();
+        m_[0] = glm::vec4(v3(q * Vector3::right()) * s.x, 0);
+        m_[1] = glm::vec4(v3(q * Vector3::up()) * s.y, 0);
+        m_[2] = glm::vec4(v3(q * Vector3::forward()) * s.z, 0);
+        m_[3] = glm::vec4(v3(t.position()), 1);
+        return m_;
     }
 
   private:
-    std::unordered_map<const SceneObject*, glm::mat4> cache_;
+    glm::mat4 m_{1};
 };
 
 void extractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
