@@ -190,6 +190,10 @@ int main(int argc, char** argv) {
     // The window comes first: the renderer and the World's GL resources die before it.
     std::unique_ptr<rodovia::Window> window;
     std::unique_ptr<rodovia::GlRenderer> renderer;
+    // RODOVIA_WINDOW=off: no window, frames still at their real pace (scripts/play.sh where
+    // there is no display, having said so itself).
+    const char* windowSetting = std::getenv("RODOVIA_WINDOW");
+    if (windowSetting && std::strcmp(windowSetting, "off") == 0) o.headless = true;
     if (!o.headless) {
         auto opened = rodovia::Window::open(o.window);
         if (!opened) {

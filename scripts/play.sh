@@ -9,6 +9,6 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target rodovia
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset), so no window: playing headless."
-  exec build/release/app/rodovia --headless "$@"
+  RODOVIA_WINDOW=off exec build/release/app/rodovia "$@"
 fi
 exec build/release/app/rodovia "$@"

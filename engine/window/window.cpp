@@ -34,9 +34,24 @@ void askFor(GlApi api) {
 
 }  // namespace
 
+// SDL falls back to its offscreen driver where there is no display; a player would get a
+// window nobody sees. Tests and tools ask for it by name.
+bool invisibleByAccident() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!current) return false;
+    const bool headlessDriver =
+        SDL_strcmp(current, "offscreen") == 0 || SDL_strcmp(current, "dummy") == 0;
+    return headlessDriver && !(asked && SDL_strcasecmp(asked, current) == 0);
+}
+
 Result<std::unique_ptr<Window>> Window::open(const WindowSettings& settings) {
     using R = Result<std::unique_ptr<Window>>;
     if (!videoUp()) return R::failure(std::string("window: SDL video: ") + SDL_GetError());
+    if (invisibleByAccident()) {
+        return R::failure(std::string("window: no display (SDL would draw into its ") +
+                          SDL_GetCurrentVideoDriver() + " driver)");
+    }
     std::unique_ptr<Window> w(new Window);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

@@ -55,5 +55,21 @@ TEST(RealWindow, UnderXvfbTheGarageLooksAsOffscreen) {
         << "the X11 window drew another picture than the offscreen one: " << png;
 }
 
+// Where there is no display SDL would fall back to its offscreen driver: a window nobody sees,
+// which nobody could close. The game says there is no display and plays on without one.
+TEST(RealWindow, WithoutADisplayTheGameSaysSoAndPlaysOn) {
+    const std::string log = ::testing::TempDir() + "/no_display.txt";
+    const std::string cmd = fmt::format(
+        "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY RODOVIA_AUDIO=headless "
+        "ASAN_OPTIONS=detect_leaks=0 '{}' --scene garage --frames 2 --prefs :memory: > '{}' 2>&1",
+        RODOVIA_EXE, log);
+    int rc = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::string output((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(rc, 0) << output;
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
+    EXPECT_NE(output.find("ran 2 frames"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace rodovia::testing
