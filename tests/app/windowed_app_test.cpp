@@ -46,7 +46,9 @@ class WindowedAppTest : public ::testing::Test {
         ASSERT_TRUE(window);
         renderer = makeTestRenderer(*window);
         ASSERT_TRUE(renderer);
-        dir = ::testing::TempDir() + "/windowed_app";
+        // One folder per test: ctest runs the tests of this file side by side.
+        dir = ::testing::TempDir() + "/windowed_app_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         GameOptions o;
