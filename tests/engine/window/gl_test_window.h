@@ -17,8 +17,8 @@ inline std::unique_ptr<Window> openTestWindow(GlApi api = GlApi::ES3, int w = 12
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     // The GL driver stays loaded between the tests' windows: it loads once (faster), and what
     // it keeps for itself stays reachable instead of showing as leaks of an unloaded library.
-    static const bool driverLoaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 &&
-                                     SDL_GL_LoadLibrary(nullptr) == 0;
+    static const bool driverLoaded =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     EXPECT_TRUE(driverLoaded) << SDL_GetError();
     WindowSettings s;
     s.width = w;
