@@ -161,6 +161,18 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
          "scene.json: not valid JSON: line 1, column 22: syntax error while parsing value - "
          "invalid string: ill-formed UTF-8 byte; "
          "last read: '\"\\xff'"},
+        // Control bytes a file names are shown escaped, also where a step or a frame names them.
+        {"control bytes in a step's id", "", R"([{"click": "\u001b[2Jgone"}])", 1,
+         "step 1: no object with id '\\x1b[2Jgone'"},
+        {"control bytes in a scene's names",
+         R"({"objects": [{"id": "m\u001b[2J", "name": "\u0007bell",
+                          "components": [{"type": "SpeedOMeter"}]}]})",
+         R"([{"frames": 1}])", 0, "SpeedOMeter on '\\x07bell' (id m\\x1b[2J), frame tick"},
+        {"a dump that goes nowhere", "", R"([{"dump": false}])", 2,
+         "step 1 (dump): dump: expected a path or true"},
+        {"a dump to no name", "", R"([{"dump": ""}])", 2,
+         "step 1 (dump): dump: expected a path or true"},
+        {"frames written as a float", "", R"([{"frames": 1e3, "dt": 0}, {"frames": 2.0}])", 0, ""},
         // Nesting deeper than any format of ours.
         {"deep nesting",
          "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "", 1,
@@ -172,6 +184,10 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
             << c.name << "\nwanted: " << c.message << "\ngot: " << out_;
         // Nothing raw: every byte of the output is printable UTF-8 or a newline.
         EXPECT_EQ(out_.find('\xff'), std::string::npos) << c.name;
+        for (const char b : out_) {
+            EXPECT_TRUE(b == '\n' || static_cast<unsigned char>(b) >= 0x20)
+                << c.name << ": control byte " << int(b) << " in the output";
+        }
     }
 }
 
