@@ -217,8 +217,9 @@ std::optional<std::string> ScriptRunner::run(const json& script) {
 }
 
 std::optional<std::string> ScriptRunner::runStep(const json& step) {
+    // A report names what the script named: shown escaped, like the script's bytes.
     auto say = [&](const std::string& line) {
-        if (report_) report_(line);
+        if (report_) report_(printable(line));
     };
     if (auto err = checkStep(step)) return *err;
     std::string kind = shapeOf(step)->kind;
@@ -383,7 +384,7 @@ std::optional<std::string> ScriptRunner::dumpTo(const std::string& path) {
     if (!out) return "cannot write the dump to " + path;
     out << dumpJson(lastDump_, 2) << '\n';
     if (!out) return "cannot write the dump to " + path;
-    if (report_) report_("dumped the state to " + path);
+    if (report_) report_("dumped the state to " + printable(path));
     return std::nullopt;
 }
 

@@ -191,6 +191,23 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
     }
 }
 
+// The report of each step names what the script named: escaped, as in the error lines.
+TEST_F(HostileFiles, StepReportsShowControlBytesEscaped) {
+    writeText(dir_ / "script.json", R"([{"press": "\u001b[2J"}, {"hold": "\u0007"}])");
+    const std::string log = (dir_ / "out.log").string();
+    ASSERT_EQ(runGame({"--headless", "--prefs", ":memory:", "--scene", "garage", "--script",
+                       (dir_ / "script.json").string()},
+                      log),
+              0);
+    const std::string out = readFile(log);
+    EXPECT_NE(out.find("pressed key \\x1b[2J"), std::string::npos) << out;
+    EXPECT_NE(out.find("holding key \\x07"), std::string::npos) << out;
+    for (const char b : out) {
+        EXPECT_TRUE(b == '\n' || static_cast<unsigned char>(b) >= 0x20)
+            << "control byte " << int(b) << " in the output";
+    }
+}
+
 TEST_F(HostileFiles, AFolderOrAHugeFileIsNamedForWhatItIs) {
     std::filesystem::create_directories(dir_ / "folder.json");
     EXPECT_EQ(
