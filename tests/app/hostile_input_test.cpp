@@ -124,7 +124,15 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
         {"speaker band width outside its range",
          R"({"objects": [{"id": "cone"}, {"id": "s", "components": [
              {"type": "AudioSourceGetSpectrumDataExample", "speaker": "cone", "fidelity": 0}]}]})",
-         "", 1, "$.objects[1].components[0].fidelity: must be 1.000000 to 100.000000"},
+         "", 1, "$.objects[1].components[0].fidelity: must be 1 to 100, got 0"},
+        {"speaker band width just past its range", "",
+         R"([{"set": "speaker", "component": "AudioSourceGetSpectrumDataExample",
+              "field": "fidelity", "value": 1e38}])",
+         1, "fidelity: must be 1 to 100, got 9.99999968e+37"},
+        {"speaker band width too small to show", "",
+         R"([{"set": "speaker", "component": "AudioSourceGetSpectrumDataExample",
+              "field": "fidelity", "value": 1e-45}])",
+         1, "fidelity: must be 1 to 100, got 1.40129846e-45"},
         {"spectrum size not a power of two",
          R"({"objects": [{"id": "s", "components": [
              {"type": "AudioSourceGetSpectrumDataExample", "nSamples": 1000}]}]})",
