@@ -295,6 +295,7 @@ TEST_F(HostileFiles, HostileSettingsAreReportedAndTheGamePlaysOn) {
     writeText(assets / "config" / "input.json", R"({"axes": [1e400]})");
     writeText(assets / "config" / "physics.json", std::string(5000, '[') + std::string(5000, ']'));
     writeText(assets / "config" / "ads.json", "{\"units\": \"\xff\"}");
+    writeText(assets / "config" / "component_defaults.json", R"({"Text": {"fontSize": 1e400}})");
     writeText(dir_ / "scene.json", kScene);
     const std::string dump = (dir_ / "dump.json").string();
     const std::string log = (dir_ / "out.log").string();
@@ -310,6 +311,9 @@ TEST_F(HostileFiles, HostileSettingsAreReportedAndTheGamePlaysOn) {
                       "'1e400'"),
           std::string("physics.json: not valid JSON: line 1, column 257: nested deeper than 256 "
                       "levels"),
+          std::string("component defaults ignored: ") + assets.string() +
+              "/config/component_defaults.json: not valid JSON: line 1, column 27: number "
+              "overflow parsing '1e400'",
           std::string("ads.json: invalid JSON at line 1, column 12: syntax error while parsing "
                       "value - invalid string: ill-formed UTF-8 byte; last read: '\\\"\\\\xff'")}) {
         EXPECT_NE(errors.find(wanted), std::string::npos) << wanted << "\nin " << errors;
