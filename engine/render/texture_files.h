@@ -18,14 +18,14 @@ struct TextureResult {
     [[nodiscard]] bool ok() const { return texture != nullptr; }
 };
 
-class TextureCache final : public WorldSystem {
+class TextureFiles final : public WorldSystem {
   public:
     // A PNG or JPEG under the assets folder (or an absolute path), as RGBA8. A file that
     // failed is not read again: the same error comes back.
     TextureResult load(const std::string& assetsDir, const std::string& path);
 
     // The World's cache, made on first use.
-    static TextureCache& of(World& world);
+    static TextureFiles& of(World& world);
 
   private:
     std::map<std::string, TextureResult> byPath_;

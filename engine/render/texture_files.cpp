@@ -1,4 +1,4 @@
-#include "engine/render/texture_cache.h"
+#include "engine/render/texture_files.h"
 
 #include <stb_image.h>
 
@@ -41,7 +41,7 @@ TextureResult decodeFile(const std::string& file) {
 }
 }  // namespace
 
-TextureResult TextureCache::load(const std::string& assetsDir, const std::string& path) {
+TextureResult TextureFiles::load(const std::string& assetsDir, const std::string& path) {
     auto found = byPath_.find(path);
     if (found != byPath_.end()) return found->second;
     const std::filesystem::path p(path);
@@ -52,9 +52,9 @@ TextureResult TextureCache::load(const std::string& assetsDir, const std::string
     return byPath_[path] = std::move(r);
 }
 
-TextureCache& TextureCache::of(World& world) {
-    if (auto* c = world.system<TextureCache>()) return *c;
-    return world.ownSystem(std::make_unique<TextureCache>());
+TextureFiles& TextureFiles::of(World& world) {
+    if (auto* c = world.system<TextureFiles>()) return *c;
+    return world.ownSystem(std::make_unique<TextureFiles>());
 }
 
 }  // namespace rodovia

@@ -1,4 +1,4 @@
-#include "engine/render/texture_cache.h"
+#include "engine/render/texture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace rodovia {
 namespace {
 
 // An assets folder with a good picture, a broken one and a scene naming them.
-class TextureCacheTest : public ::testing::Test {
+class TextureFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = ::testing::TempDir() + "/texture_cache_assets";
@@ -58,8 +58,8 @@ class TextureCacheTest : public ::testing::Test {
     std::unique_ptr<World> world_;
 };
 
-TEST_F(TextureCacheTest, GoodFileIsDecodedOncePerWorld) {
-    TextureCache cache;
+TEST_F(TextureFilesTest, GoodFileIsDecodedOncePerWorld) {
+    TextureFiles cache;
     TextureResult first = cache.load(dir_, "textures/good.png");
     ASSERT_TRUE(first.ok()) << first.error;
     EXPECT_EQ(first.texture->width, 4);
@@ -74,14 +74,14 @@ TEST_F(TextureCacheTest, GoodFileIsDecodedOncePerWorld) {
     EXPECT_EQ(cache.load(dir_, "textures/good.png").texture, first.texture);
 }
 
-TEST_F(TextureCacheTest, BadFilesNameTheFile) {
+TEST_F(TextureFilesTest, BadFilesNameTheFile) {
     struct Case {
         const char* path;
         const char* says;
     } cases[] = {{"textures/missing.png", "cannot open texture file"},
                  {"textures/broken.png", "texture file"},
                  {"scenes/one.json", "is not an image"}};
-    TextureCache cache;
+    TextureFiles cache;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         TextureResult r = cache.load(dir_, c.path);
@@ -91,7 +91,7 @@ TEST_F(TextureCacheTest, BadFilesNameTheFile) {
     }
 }
 
-TEST_F(TextureCacheTest, SceneRenderersShareTheFilesTexture) {
+TEST_F(TextureFilesTest, SceneRenderersShareTheFilesTexture) {
     ASSERT_FALSE(world_->loadSceneNow("one"));
     world_->frame(0.02f);
     const Material& a = material("a");
