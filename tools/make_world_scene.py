@@ -65,7 +65,36 @@ STICKER_FAMILIES = ["Adesivos", "AdesivosP1", "AdesivosP2", "AdesivosP3"]
 ABOUT_URL = "https://rodovia.example/sobre"
 GARAGE = (-80.0, -80.0)       # the garage building in town 1
 TRUCK_START = (-40.0 + 3.0, -100.0)  # on the street east of the garage, heading north
-HALF_TRACK, FRONT_AXLE, REAR_AXLE = 1.0, 1.8, -1.8
+HALF_TRACK, FRONT_AXLE, REAR_AXLE = 1.1, 1.8, -1.8
+# The drivable truck's origin rests this high: spawned at TRUCK_Y with the wheels just touching
+# (mount 0.2 below the origin, 0.5 of suspension, 0.5 of wheel), it settles by g / (4 x 30),
+# the suspension's stiffness per unit of mass, about 8 cm.
+REST_Y = 1.12
+PHYSICS_WHEEL_RADIUS = 0.5
+MODEL_WHEEL_RADIUS = 0.52  # tools/make_models.py
+WHEEL_SCALE = round(PHYSICS_WHEEL_RADIUS / MODEL_WHEEL_RADIUS, 4)
+
+
+def _models():
+    spec = importlib.util.spec_from_file_location("make_models", TOOLS / "make_models.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+MODELS = _models()
+# (wheelbase, body kind) of each truck model.
+TRUCK_SHAPES = [(t[4], t[5]) for t in MODELS.TRUCKS]
+STICKER_TEXTURES = ["lateral", "porta", "capo", "traseira"]  # same order as STICKER_FAMILIES
+# Where each family sits, in the truck model's frame (origin on the ground under the front
+# axle): the cab's rear side panel and door on both sides, the nose above the grille, and the
+# mud flaps behind the rear wheels. (centre, size across the plane, normal)
+STICKER_PLACES = [
+    [((s * 1.265, 1.78, -0.35), (0.6, 0.8), (s, 0, 0)) for s in (1, -1)],
+    [((s * 1.265, 1.78, 0.62), (0.6, 0.9), (s, 0, 0)) for s in (1, -1)],
+    [((0.0, 1.88, 1.215), (1.6, 0.45), (0, 0, 1))],
+    [((s * 0.95, 0.5, REAR_AXLE - FRONT_AXLE - 0.62), (0.55, 0.6), (0, 0, -1)) for s in (1, -1)],
+]
 
 
 # ---------------------------------------------------------------------------------- helpers
@@ -90,6 +119,32 @@ def label(oid, name, parent, position, text="", active=True, size=24):
 def mesh(kind, material, colour):
     return {"type": "MeshRenderer", "mesh": kind, "materialName": material,
             "color": list(colour)}
+
+
+def model(name, material, texture=None):
+    """A model under assets/models, drawn in its own colours."""
+    m = {"type": "MeshRenderer", "mesh": name, "materialName": material}
+    if texture:
+        m["texture"] = texture
+    return m
+
+
+def sticker_planes(oid, family, k):
+    """The planes of one sticker design: the plane primitive is 10 m square facing up, turned
+    to face `normal` and scaled to the place's size."""
+    out = []
+    for n, (centre, (height, length), normal) in enumerate(STICKER_PLACES[family]):
+        if normal[0]:  # a side: the plane's x becomes the height
+            rotation, scale = [0, 0, -90 * normal[0]], [height / 10, 1, length / 10]
+        else:  # front or back: the plane's z becomes the height
+            rotation, scale = [90 * normal[2], 0, 0], [length / 10, 1, height / 10]
+        pos = (centre[0], centre[1] - REST_Y, centre[2] + FRONT_AXLE)
+        out.append({"id": f"{oid}_{n}", "name": "Adesivo", "parent": oid, "position": r3(pos),
+                    "rotation": rotation, "scale": r3(scale),
+                    "components": [dict(model("plane", f"{STICKER_FAMILIES[family]}{k}",
+                                              f"textures/sticker_{STICKER_TEXTURES[family]}_{k}.png"),
+                                        color=[1, 1, 1, 1])]})
+    return out
 
 
 def box(size, trigger=False, center=(0, 0, 0)):
@@ -527,10 +582,17 @@ def garage_objects():
         {"id": "showroom", "name": "Vitrine", "parent": "garage", "position": [6, 0, 0]},
     ]
     for i in range(20):
-        s = 0.8 + 0.02 * i
+        # The model on show stands on its own wheels, at its own wheelbase.
+        wheelbase, _ = TRUCK_SHAPES[i]
         objs.append({"id": f"model{i}", "name": f"Modelo {TRUCK_NAMES[i]}", "parent": "showroom",
-                     "rotation": [0, 150, 0], "scale": [s, s, s],
-                     "components": [mesh("truck", f"Modelo{i}", CAB_COLOURS[i % 5])]})
+                     "rotation": [0, 150, 0],
+                     "components": [model(f"truck{i:02}", f"Modelo{i}")]})
+        for j, (wx, wz) in enumerate([(-HALF_TRACK, 0), (HALF_TRACK, 0),
+                                      (-HALF_TRACK, -wheelbase), (HALF_TRACK, -wheelbase)]):
+            objs.append({"id": f"model{i}Wheel{j}", "name": "Roda", "parent": f"model{i}",
+                         "position": r3((wx, MODEL_WHEEL_RADIUS, wz)),
+                         "rotation": [0, 180 if wx < 0 else 0, 0],
+                         "components": [model("wheel00", "RodaVitrine")]})
     return objs
 
 
@@ -558,39 +620,43 @@ def truck_objects():
               "Px": "pxPart", "Aerofolio": "spoiler"}]},
     ]
     # One drivable body per truck of the garage; the selector keeps the selected one alone.
+    # Each body is its model with the model's front axle on the controller's, on the ground
+    # when the truck rests. The controller has one wheelbase (the first trucks'): the rear
+    # wheels of the longer ones sit that far behind the front axle, under their chassis.
+    model_origin = [0, -REST_Y, FRONT_AXLE]
     for i in range(20):
-        big = i >= 10
+        _, kind = TRUCK_SHAPES[i]
         objs.append({"id": f"truck{i}", "name": f"Cabine {TRUCK_NAMES[i]}", "parent": "truck",
-                     "active": i == 0, "position": [0, 0.6, 1.6],
-                     "components": [mesh("truck", f"Cabine{i}", CAB_COLOURS[i % 5])]})
-        if big:
-            objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}",
-                         "position": [0, 0.2, -4.0], "scale": [2.4, 2.6, 6.0],
-                         "components": [mesh("cube", "Carreta", (0.85, 0.85, 0.85, 1))]})
+                     "active": i == 0, "position": model_origin,
+                     "components": [model(f"truck{i:02}", f"Cabine{i}")]})
+        if kind in ("tank", "trailer"):
+            # The trailer (with its own axles) is part of the model; this names it for scripts.
+            objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}"})
     for oid, wx, wz in wheels:
-        objs.append({"id": oid, "name": "Roda", "parent": "truck", "position": [wx, -0.7, wz]})
-    for j, (oid, _, _) in enumerate(wheels):
+        objs.append({"id": oid, "name": "Roda", "parent": "truck",
+                     "position": r3((wx, PHYSICS_WHEEL_RADIUS - TRUCK_Y, wz))})
+    # The wheel models face outwards with their spokes: the left ones turn round.
+    for j, (oid, wx, _) in enumerate(wheels):
+        turn = [0, 180 if wx < 0 else 0, 0]
+        scale = [WHEEL_SCALE] * 3
         objs.append({"id": f"wheelStock_{j}", "name": "RodaOriginal", "parent": oid,
-                     "components": [mesh("cylinder", "Pneu", (0.1, 0.1, 0.1, 1))]})
+                     "rotation": turn, "scale": scale,
+                     "components": [model("wheel00", "RodaOriginal")]})
         for k in range(WHEEL_SETS):
             objs.append({"id": f"wheelSet{k}_{j}", "name": f"Roda{k}", "parent": oid,
-                         "active": False,
-                         "components": [mesh("cylinder", f"Roda{k}", (0.3 + 0.04 * k, 0.3,
-                                                                       0.35, 1))]})
+                         "active": False, "rotation": turn, "scale": scale,
+                         "components": [model(f"wheel{k:02}", f"Roda{k}")]})
     for f, fam in enumerate(STICKER_FAMILIES):
         for k in range(9):
-            side = -1 if k % 2 else 1
-            objs.append({"id": f"sticker{fam}_{k}", "name": f"{fam} {k + 1}", "parent": "truck",
-                         "active": False,
-                         "position": [side * 1.12, 0.6 + 0.15 * f, 1.0 - 0.2 * k],
-                         "rotation": [0, 90 * side, 0],
-                         "components": [mesh("plane", f"{fam}{k}", (1, 1, 1, 1))]})
+            oid = f"sticker{fam}_{k}"
+            objs.append({"id": oid, "name": f"{fam} {k + 1}", "parent": "truck",
+                         "active": False})
+            objs += sticker_planes(oid, f, k)
     objs += [
         {"id": "pxPart", "name": "Px", "parent": "truck", "active": False,
-         "position": [0, 1.5, 2.4], "components": [mesh("cube", "Px", (0.2, 0.2, 0.2, 1))]},
+         "position": model_origin, "components": [model("px", "Px")]},
         {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
-         "position": [0, 1.9, 1.2], "components": [mesh("cube", "Aerofolio", (0.9, 0.9, 0.9,
-                                                                               1))]},
+         "position": model_origin, "components": [model("spoiler", "Aerofolio")]},
     ]
     for k in range(7):
         objs.append({"id": f"cargo{k + 1}", "name": f"Carga {CARGO_NAMES[k]}", "parent": "truck",
