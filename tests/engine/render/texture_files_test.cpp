@@ -23,7 +23,9 @@ namespace {
 class TextureFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "/texture_cache_assets";
+        // ctest runs each case in its own process, side by side: one folder each.
+        dir_ = ::testing::TempDir() + "/texture_files_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ + "/textures");
         std::filesystem::create_directories(dir_ + "/scenes");
