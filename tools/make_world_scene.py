@@ -24,7 +24,11 @@ TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
 
-TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 9, 11
+TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 12, 11
+# The player's cameras leave out the minimap's route and icons (10 m planes over the truck);
+# the minimap sees those and the traffic.
+WORLD_VIEW = -1 - (1 << ROUTE_LAYER) - (1 << ICON_LAYER)
+MINIMAP_VIEW = (1 << ROUTE_LAYER) | (1 << ICON_LAYER) | (1 << TRAFFIC)
 LANE_STEP = 6.0        # metres between GPS points along a lane
 LANE_OFFSET = {"highway": 3.5, "street": 3.0}
 ROAD_WIDTH = {"highway": 14.0, "street": 12.0}
@@ -67,9 +71,9 @@ GARAGE = (-80.0, -80.0)       # the garage building in town 1
 TRUCK_START = (-40.0 + 3.0, -100.0)  # on the street east of the garage, heading north
 HALF_TRACK, FRONT_AXLE, REAR_AXLE = 1.1, 1.8, -1.8
 # The drivable truck's origin rests this high: spawned at TRUCK_Y with the wheels just touching
-# (mount 0.2 below the origin, 0.5 of suspension, 0.5 of wheel), it settles by g / (4 x 30),
-# the suspension's stiffness per unit of mass, about 8 cm.
-REST_Y = 1.12
+# (mount 0.2 below the origin, 0.5 of suspension, 0.5 of wheel); parked on the street it was
+# measured at 1.20-1.22 after ten seconds, so the models' ground is put there.
+REST_Y = 1.2
 PHYSICS_WHEEL_RADIUS = 0.5
 MODEL_WHEEL_RADIUS = 0.52  # tools/make_models.py
 WHEEL_SCALE = round(PHYSICS_WHEEL_RADIUS / MODEL_WHEEL_RADIUS, 4)
@@ -85,15 +89,16 @@ def _models():
 MODELS = _models()
 # (wheelbase, body kind) of each truck model.
 TRUCK_SHAPES = [(t[4], t[5]) for t in MODELS.TRUCKS]
+PX_FORWARD = 0.7
 STICKER_TEXTURES = ["lateral", "porta", "capo", "traseira"]  # same order as STICKER_FAMILIES
 # Where each family sits, in the truck model's frame (origin on the ground under the front
 # axle): the cab's rear side panel and door on both sides, the nose above the grille, and the
-# mud flaps behind the rear wheels. (centre, size across the plane, normal)
+# mud flaps behind the rear wheels. (centre, (height, width), outward normal)
 STICKER_PLACES = [
     [((s * 1.265, 1.78, -0.35), (0.6, 0.8), (s, 0, 0)) for s in (1, -1)],
     [((s * 1.265, 1.78, 0.62), (0.6, 0.9), (s, 0, 0)) for s in (1, -1)],
-    [((0.0, 1.88, 1.215), (1.6, 0.45), (0, 0, 1))],
-    [((s * 0.95, 0.5, REAR_AXLE - FRONT_AXLE - 0.62), (0.55, 0.6), (0, 0, -1)) for s in (1, -1)],
+    [((0.0, 1.88, 1.215), (0.45, 1.6), (0, 0, 1))],
+    [((s * 0.95, 0.5, REAR_AXLE - FRONT_AXLE - 0.62), (0.6, 0.55), (0, 0, -1)) for s in (1, -1)],
 ]
 
 
@@ -578,7 +583,8 @@ def garage_objects():
          "components": [{"type": "Slider", "minValue": 0, "maxValue": 2}]},
         {"id": "garageCam", "name": "CameraGaragem", "tag": "MainCamera", "parent": "garage",
          "position": [20, 3.5, -6], "rotation": [12, -67, 0],
-         "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "ActiveSwitch"}]},
+         "components": [{"type": "Camera", "fieldOfView": 50, "cullingMask": WORLD_VIEW},
+                        {"type": "ActiveSwitch"}]},
         {"id": "showroom", "name": "Vitrine", "parent": "garage", "position": [6, 0, 0]},
     ]
     for i in range(20):
@@ -653,8 +659,10 @@ def truck_objects():
                          "active": False})
             objs += sticker_planes(oid, f, k)
     objs += [
+        # The Px skirts fit between the controller's axles 0.7 m further forward than the
+        # model puts them (it has them behind a longer wheelbase's front wheel).
         {"id": "pxPart", "name": "Px", "parent": "truck", "active": False,
-         "position": model_origin, "components": [model("px", "Px")]},
+         "position": r3(add(model_origin, (0, 0, PX_FORWARD))), "components": [model("px", "Px")]},
         {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
          "position": model_origin, "components": [model("spoiler", "Aerofolio")]},
     ]
@@ -760,22 +768,24 @@ def cameras():
     return [
         {"id": "chaseCam", "name": "CameraChase", "tag": "MainCamera", "active": False,
          "position": [TRUCK_START[0], 3, TRUCK_START[1] - 7],
-         "components": [{"type": "Camera", "fieldOfView": 60},
+         "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": WORLD_VIEW},
                         {"type": "CamConfig", "car": "truck", "distance": 9, "height": 3.2}]},
         {"id": "orbitCam", "name": "CameraOrbit", "tag": "MainCamera", "parent": "truck",
          "active": False, "position": [0, 3, -10], "rotation": [10, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60},
+         "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": WORLD_VIEW},
                         {"type": "CameraScript", "target": "truck", "minFov": 20,
                          "maxFov": 90, "sensitivity": 10}]},
         {"id": "followCam", "name": "CameraFollow", "tag": "MainCamera", "active": False,
-         "components": [{"type": "Camera", "fieldOfView": 60},
+         "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": WORLD_VIEW},
                         {"type": "VehicleCamera", "target": "truck", "distance": 10,
                          "height": 3.5}]},
-        # The minimap rides above the truck, looking down, and draws the route and icons.
+        # The minimap rides above the truck, looking down, and draws the route and icons in
+        # the screen's upper right corner.
         {"id": "minimapCam", "name": "CameraMinimapa", "parent": "truck",
          "position": [0, 150, 0], "rotation": [90, 0, 0],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 120,
-                         "depth": 1, "cullingMask": (1 << ROUTE_LAYER) | (1 << ICON_LAYER)}]},
+                         "depth": 1, "rect": [0.76, 0.6, 0.22, 0.36],
+                         "cullingMask": MINIMAP_VIEW}]},
     ]
 
 
