@@ -12,6 +12,7 @@
 #include "engine/physics/physics_module.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render_module.h"
+#include "engine/vehicle/vehicle_module.h"
 #include "game/register_game_types.h"
 
 namespace rodovia {
@@ -45,6 +46,7 @@ const TypeRegistry& gameRegistry() {
         registerRenderTypes(r);
         registerPhysicsComponents(r);
         registerAudioComponents(r);
+        registerVehicleComponents(r);
         registerNetComponents(r);
         registerAdsComponents(r);
         registerGameTypes(r);

@@ -37,6 +37,7 @@ bool AudioSource::ready() {
     if (!c.ok() && !c.error.empty()) w.log().error(where + ": " + c.error);
     if (c.ok()) audio.setClip(source_, c.clip);
     audio.setVolume(source_, volume_);
+    audio.setPitch(source_, pitch_);
     return source_.valid();
 }
 
@@ -65,6 +66,12 @@ void AudioSource::setVolume(float v) {
     if (system_ && source_.valid()) system_->audio().setVolume(source_, volume_);
 }
 
+void AudioSource::setPitch(float p) {
+    if (std::isnan(p)) return;
+    pitch_ = std::clamp(p, kMinPitch, kMaxPitch);
+    if (system_ && source_.valid()) system_->audio().setPitch(source_, pitch_);
+}
+
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     FIELD(t, clip);
     FIELD(t, toneFrequency);
@@ -73,6 +80,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     FIELD(t, playOnAwake);
     FIELD(t, loop);
     t.property("volume", &AudioSource::volume, &AudioSource::setVolume);
+    t.property("pitch", &AudioSource::pitch, &AudioSource::setPitch);
     OPERATION(t, play);
     OPERATION(t, stop);
 }

@@ -1,0 +1,83 @@
+#include "engine/audio/voice_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rodovia {
+
+void VoiceMixer::resize(std::size_t count) {
+    std::lock_guard lock(mutex_);
+    if (voices_.size() < count) voices_.resize(count);
+}
+
+void VoiceMixer::play(std::size_t voice, const float* samples, std::size_t frames, bool loop,
+                      int volumeSteps, double pitch) {
+    std::lock_guard lock(mutex_);
+    Voice& v = voices_[voice];
+    v.samples = samples;
+    v.frames = frames;
+    v.position = 0;
+    v.pitch = pitch;
+    v.volumeSteps = volumeSteps;
+    v.loop = loop;
+    v.playing = frames > 0;  // an empty clip is over at once
+}
+
+void VoiceMixer::stop(std::size_t voice) {
+    std::lock_guard lock(mutex_);
+    voices_[voice].playing = false;
+}
+
+bool VoiceMixer::playing(std::size_t voice) const {
+    std::lock_guard lock(mutex_);
+    return voices_[voice].playing;
+}
+
+void VoiceMixer::setVolume(std::size_t voice, int volumeSteps) {
+    std::lock_guard lock(mutex_);
+    voices_[voice].volumeSteps = volumeSteps;
+}
+
+void VoiceMixer::setPitch(std::size_t voice, double pitch) {
+    std::lock_guard lock(mutex_);
+    voices_[voice].pitch = pitch;
+}
+
+void VoiceMixer::mix(float* out, std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    for (Voice& voice : voices_) {
+        if (voice.playing) mixVoice(voice, out, frames);
+    }
+}
+
+void VoiceMixer::mixVoice(Voice& voice, float* out, std::size_t frames) const {
+    const double gain = voice.volumeSteps / 128.0;
+    const bool heard = voice.volumeSteps > 0;
+    const auto length = static_cast<double>(voice.frames);
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (heard) {
+            const auto at = static_cast<std::size_t>(voice.position);
+            const double fraction = voice.position - static_cast<double>(at);
+            // Past the last frame a loop reads its first one again; a single play holds.
+            const std::size_t next = at + 1 < voice.frames ? at + 1 : (voice.loop ? 0 : at);
+            const float* a = voice.samples + at * channels_;
+            const float* b = voice.samples + next * channels_;
+            float* o = out + f * channels_;
+            for (std::size_t c = 0; c < channels_; ++c) {
+                const double sample = a[c] + (static_cast<double>(b[c]) - a[c]) * fraction;
+                o[c] = static_cast<float>(std::clamp(sample * gain + o[c], -1.0, 1.0));
+            }
+        }
+        voice.position += voice.pitch;
+        if (voice.position >= length) {
+            if (!voice.loop) {
+                voice.position = 0;
+                voice.playing = false;
+                return;
+            }
+            voice.position = std::fmod(voice.position, length);
+        }
+    }
+}
+
+}  // namespace rodovia
