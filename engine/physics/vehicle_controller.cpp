@@ -75,8 +75,12 @@ float sidewaysSlip(const btRaycastVehicle& v, const btRigidBody& chassis) {
         axle -= normal * axle.dot(normal);
         if (axle.length2() < 1e-6f) continue;
         axle.normalize();
+        // Only the turn about the ground's normal: the body rocking on its springs moves the
+        // contact points too, but does not slide the tyres.
         const btVector3 at = w.m_raycastInfo.m_contactPointWS - chassis.getCenterOfMassPosition();
-        const float side = std::abs(chassis.getVelocityInLocalPoint(at).dot(axle));
+        const btVector3 turn = normal * chassis.getAngularVelocity().dot(normal);
+        const btVector3 velocity = chassis.getLinearVelocity() + turn.cross(at);
+        const float side = std::abs(velocity.dot(axle));
         fastest = std::max(fastest, side);
     }
     return fastest;

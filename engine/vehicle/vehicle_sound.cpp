@@ -12,8 +12,8 @@
 
 namespace rodovia {
 
-AudioSource* VehicleSound::source(Ref<AudioSource>& ref, const std::string& clip,
-                                  const char* name, bool loop) {
+AudioSource* VehicleSound::source(Ref<AudioSource>& ref, const std::string& clip, const char* name,
+                                  bool loop) {
     AudioSource* s = ref.get();
     if (!s) {
         SceneObject& child = world().createObject(name, &gameObject());
@@ -40,19 +40,21 @@ void VehicleSound::onStart() {
     settled_ = false;
 }
 
-void VehicleSound::gearFor(float speed, float& revs, int& gear) const {
+float VehicleSound::shift(float speed) {
     const int count = std::max(gears, 1);
     if (!(topSpeed > 0)) {
-        revs = 0;
-        gear = 1;
-        return;
+        gear_ = 1;
+        return 0;
     }
     const float band = topSpeed / static_cast<float>(count);
-    const float place = speed / band;
-    const int index = std::min(static_cast<int>(place), count - 1);
-    const float within = std::clamp(place - static_cast<float>(index), 0.0f, 1.0f);
-    gear = index + 1;
-    revs = index == 0 ? within : shiftRevs + (1 - shiftRevs) * within;
+    const float place = speed / band;  // 0 at rest, `count` at topSpeed
+    const int wanted = std::min(static_cast<int>(place), count - 1) + 1;
+    // Up at once; down only a tenth of a band below the gear, so a speed on the edge between
+    // two gears does not hunt.
+    if (wanted > gear_ || place < static_cast<float>(gear_ - 1) - 0.1f) gear_ = wanted;
+    gear_ = std::clamp(gear_, 1, count);
+    const float within = std::clamp(place - static_cast<float>(gear_ - 1), 0.0f, 1.0f);
+    return gear_ == 1 ? within : shiftRevs + (1 - shiftRevs) * within;
 }
 
 void VehicleSound::onTick() {
@@ -62,13 +64,12 @@ void VehicleSound::onTick() {
     const float speed = std::abs(v->forwardSpeed());
     const float throttle = v->throttle();
 
-    float speedRevs = 0;
-    gearFor(speed, speedRevs, gear_);
-    const float targetRevs = std::clamp(speedRevs + throttleRevs * throttle, 0.0f, 1.0f);
+    const float speedRevs = shift(speed);
+    const float targetRevs =
+        std::clamp(speedRevs + throttleRevs * throttle * (1 - speedRevs), 0.0f, 1.0f);
     const float targetVolume = idleVolume + (maxVolume - idleVolume) * (targetRevs + throttle) / 2;
     // The first tick starts the engine at its targets; later ones ease toward them.
-    const float ease =
-        settled_ ? 1 - std::exp(-std::max(response, 0.0f) * time().deltaTime) : 1.0f;
+    const float ease = settled_ ? 1 - std::exp(-std::max(response, 0.0f) * time().deltaTime) : 1.0f;
     settled_ = true;
     revs_ += (targetRevs - revs_) * ease;
     volume_ += (targetVolume - volume_) * ease;

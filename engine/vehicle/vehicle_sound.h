@@ -4,11 +4,11 @@
 //
 // Engine (a loop): its revs run from 0 at idle to 1 at the top of a gear. The speed picks the
 // gear: `gears` equal bands up to topSpeed (m/s); within a band the revs rise from shiftRevs
-// (from 0 in first gear) to 1, so an up-shift drops them; past topSpeed they stay at 1. Held
-// throttle adds throttleRevs x throttle on top (clamped to 1), so the engine revs up at rest.
-// The pitch runs idlePitch..maxPitch and the volume idleVolume..maxVolume: the pitch with the
-// revs, the volume with the mean of revs and throttle. Both ease toward their targets at
-// `response` per second.
+// (from 0 in first gear) to 1, so an up-shift drops them; past topSpeed they stay at 1. A gear
+// shifts down a tenth of a band below its own, so it does not hunt. The throttle (0..1) adds
+// throttleRevs x throttle of what is left to the top, so the engine revs up at rest. The pitch runs
+// idlePitch..maxPitch with the revs; the volume idleVolume..maxVolume with the mean of revs and
+// throttle. Both ease toward their targets at `response` per second.
 //
 // Tyres (a loop): the slip is how fast a wheel slides sideways (VehicleController::slipSpeed);
 // the handbrake held at speed slides the rear tyres at the vehicle's speed. The skid is silent
@@ -55,11 +55,11 @@ class VehicleSound : public Component {
     float topSpeed = 25;  // m/s where the top gear reaches full revs
     float shiftRevs = 0.45f;
     float throttleRevs = 0.3f;
-    float response = 6;  // per second
+    float response = 8;  // per second
 
     // Tyres and brakes.
-    float skidMinSlip = 1.5f;   // m/s
-    float skidFullSlip = 6.0f;  // m/s
+    float skidMinSlip = 2.0f;   // m/s
+    float skidFullSlip = 7.0f;  // m/s
     float skidVolume = 0.8f;
     float brakeMinSpeed = 4.0f;  // m/s
     float brakeVolume = 0.9f;
@@ -80,8 +80,8 @@ class VehicleSound : public Component {
     // The referenced source, else one made on a new child object named `name`.
     AudioSource* source(Ref<AudioSource>& ref, const std::string& clip, const char* name,
                         bool loop);
-    // Revs from the speed alone, and the gear that gives them (from 1).
-    void gearFor(float speed, float& revs, int& gear) const;
+    // Picks the gear for `speed` (gear_, from 1) and gives the revs of the speed alone.
+    float shift(float speed);
 
     float revs_ = 0;
     int gear_ = 1;
