@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -125,6 +126,29 @@ TEST(VehicleSound, ThrottleAndSpeedRaiseThePitchAndTheVolume) {
     // The sound the mix plays is the one the component set.
     EXPECT_FLOAT_EQ(t.world->system<AudioSceneSystem>()->audio().pitch(SourceId{1}),
                     t.engine().pitch());
+}
+
+// The loudest frequency of the mix, Hz, to 2.9 Hz.
+double peakHz(World& world) {
+    AudioSystem& audio = world.system<AudioSceneSystem>()->audio();
+    std::vector<float> bins(8192);
+    EXPECT_TRUE(audio.spectrum(bins));
+    const auto top = std::max_element(bins.begin(), bins.end()) - bins.begin();
+    return static_cast<double>(top) * audio.outputSampleRate() / 2.0 /
+           static_cast<double>(bins.size());
+}
+
+TEST(VehicleSound, TheMixCarriesTheEnginesPitch) {
+    Truck t(json{{"gears", 1}, {"topSpeed", 20}});
+    const double idleHz = peakHz(*t.world);  // the idle's firing rate, about 30 Hz
+    EXPECT_GT(idleHz, 15);
+    const float idlePitch = t.engine().pitch();
+    t.hold("w");
+    t.run(400);
+    const double ratio = t.engine().pitch() / idlePitch;
+    ASSERT_GT(ratio, 2);
+    // The same partial leads, moved up by the pitch (the window also hears the last 0.3 s).
+    EXPECT_NEAR(peakHz(*t.world) / idleHz, ratio, 0.15 * ratio);
 }
 
 TEST(VehicleSound, AnUpShiftDropsTheRevs) {
