@@ -129,6 +129,13 @@ void VehicleSound::reflect(TypeBuilder<VehicleSound>& t) {
     FIELD(t, skidVolume);
     FIELD(t, brakeMinSpeed);
     FIELD(t, brakeVolume);
+    t.observed("sound", [](const VehicleSound& s) {
+        return json{{"gear", s.gear()},
+                    {"revs", s.revs()},
+                    {"enginePitch", s.enginePitch()},
+                    {"engineVolume", s.engineVolume()},
+                    {"skid", s.skidLevel()}};
+    });
 }
 
 }  // namespace rodovia

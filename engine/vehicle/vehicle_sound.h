@@ -19,6 +19,8 @@
 // brakeMinSpeed m/s, the brake clip plays once at brakeVolume; holding the brake does not
 // repeat it.
 //
+// The dump shows "sound": {gear, revs, enginePitch, engineVolume, skid}.
+//
 // Scene fields: vehicle (the VehicleController; empty: the one on this object), engineSource,
 // skidSource, brakeSource (AudioSources; an empty one is made on a child object from
 // engineClip, skidClip or brakeClip, clips under assets/), idlePitch, maxPitch, idleVolume,

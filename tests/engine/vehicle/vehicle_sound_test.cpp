@@ -19,6 +19,7 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/state_dump.h"
 #include "engine/vehicle/vehicle_module.h"
 
 namespace rodovia {
@@ -169,6 +170,11 @@ TEST(VehicleSound, AnUpShiftDropsTheRevs) {
         revsBefore = t.sound().revs();
     }
     EXPECT_EQ(shifts, 3);
+    // The dump shows what the sound does.
+    const json dumped = dumpState(*t.world)["objects"]["truck"]["components"]["VehicleSound"];
+    EXPECT_EQ(dumped["sound"]["gear"], 4);
+    EXPECT_FLOAT_EQ(dumped["sound"]["enginePitch"].get<float>(), t.engine().pitch());
+    EXPECT_EQ(dumped["sound"]["skid"], 0.0);
 }
 
 TEST(VehicleSound, TyresThatGripAreSilent) {
