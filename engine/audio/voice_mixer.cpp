@@ -54,28 +54,46 @@ void VoiceMixer::mixVoice(Voice& voice, float* out, std::size_t frames) const {
     const double gain = voice.volumeSteps / 128.0;
     const bool heard = voice.volumeSteps > 0;
     const auto length = static_cast<double>(voice.frames);
-    for (std::size_t f = 0; f < frames; ++f) {
-        if (heard) {
-            const auto at = static_cast<std::size_t>(voice.position);
-            const double fraction = voice.position - static_cast<double>(at);
-            // Past the last frame a loop reads its first one again; a single play holds.
-            const std::size_t next = at + 1 < voice.frames ? at + 1 : (voice.loop ? 0 : at);
-            const float* a = voice.samples + at * channels_;
-            const float* b = voice.samples + next * channels_;
-            float* o = out + f * channels_;
-            for (std::size_t c = 0; c < channels_; ++c) {
-                const double sample = a[c] + (static_cast<double>(b[c]) - a[c]) * fraction;
-                o[c] = static_cast<float>(std::clamp(sample * gain + o[c], -1.0, 1.0));
+    const std::size_t last = voice.frames - 1;
+    std::size_t done = 0;
+    while (done < frames && voice.playing) {
+        // The frames this run makes before the read passes the clip's end (at least one).
+        const double left = std::ceil((length - voice.position) / voice.pitch);
+        const std::size_t run =
+            std::min(frames - done, static_cast<std::size_t>(std::max(left, 1.0)));
+        float* o = out + done * channels_;
+        const double start = voice.position;
+        if (heard && voice.pitch == 1.0 && start == std::floor(start)) {
+            // Straight through the clip's own samples: most sources, most of the time.
+            const float* in = voice.samples + static_cast<std::size_t>(start) * channels_;
+            for (std::size_t i = 0; i < run * channels_; ++i) {
+                o[i] = static_cast<float>(
+                    std::clamp(static_cast<double>(in[i]) * gain + o[i], -1.0, 1.0));
+            }
+        } else if (heard) {
+            for (std::size_t k = 0; k < run; ++k, o += channels_) {
+                const double position = start + static_cast<double>(k) * voice.pitch;
+                const std::size_t at = std::min(static_cast<std::size_t>(position), last);
+                const double fraction = position - static_cast<double>(at);
+                // Past the last frame a loop reads its first one again; a single play holds.
+                const std::size_t next = at < last ? at + 1 : (voice.loop ? 0 : last);
+                const float* a = voice.samples + at * channels_;
+                const float* b = voice.samples + next * channels_;
+                for (std::size_t c = 0; c < channels_; ++c) {
+                    const double sample = a[c] + (static_cast<double>(b[c]) - a[c]) * fraction;
+                    o[c] = static_cast<float>(std::clamp(sample * gain + o[c], -1.0, 1.0));
+                }
             }
         }
-        voice.position += voice.pitch;
+        done += run;
+        voice.position = start + static_cast<double>(run) * voice.pitch;
         if (voice.position >= length) {
-            if (!voice.loop) {
+            if (voice.loop) {
+                voice.position = std::fmod(voice.position, length);
+            } else {
                 voice.position = 0;
                 voice.playing = false;
-                return;
             }
-            voice.position = std::fmod(voice.position, length);
         }
     }
 }
