@@ -19,6 +19,14 @@ void HeadlessAudioSystem::advance(double seconds) {
     const double whole = std::floor(pendingFrames_ + 0.5);
     pendingFrames_ -= whole;
     auto frames = static_cast<std::uint64_t>(whole);
+    // Only the newest frames of the history can ever be heard or read back: the frames of a
+    // long advance before them are not rendered, the voices are moved past them by arithmetic.
+    if (frames > MixHistory::kCapacity) {
+        const std::uint64_t skipped = frames - MixHistory::kCapacity;
+        voices_.skip(skipped);
+        history_.skip(skipped);
+        frames = MixHistory::kCapacity;
+    }
     while (frames > 0) {
         const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kBlockFrames));
         mix(block);
@@ -30,6 +38,7 @@ void HeadlessAudioSystem::mix(std::size_t frames) {
     buffer_.assign(frames * static_cast<std::size_t>(outputChannels()), 0.0f);
     voices_.mix(buffer_.data(), frames);
     history_.push(buffer_.data(), frames);
+    renderedFrames_ += frames;
 }
 
 }  // namespace rodovia

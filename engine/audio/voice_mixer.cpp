@@ -50,6 +50,22 @@ void VoiceMixer::mix(float* out, std::size_t frames) {
     }
 }
 
+void VoiceMixer::skip(std::uint64_t frames) {
+    std::lock_guard lock(mutex_);
+    for (Voice& voice : voices_) {
+        if (!voice.playing) continue;
+        const auto length = static_cast<double>(voice.frames);
+        voice.position += static_cast<double>(frames) * voice.pitch;
+        if (voice.position < length) continue;
+        if (voice.loop) {
+            voice.position = std::fmod(voice.position, length);
+        } else {
+            voice.position = 0;
+            voice.playing = false;
+        }
+    }
+}
+
 void VoiceMixer::mixVoice(Voice& voice, float* out, std::size_t frames) const {
     const double gain = voice.volumeSteps / 128.0;
     const bool heard = voice.volumeSteps > 0;

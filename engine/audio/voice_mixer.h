@@ -5,6 +5,7 @@
 // read between frames by linear interpolation (at pitch 1 the clip's own samples come out).
 // Every call may come from any thread: the device mixes on its audio thread.
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -30,6 +31,9 @@ class VoiceMixer {
     // Adds `frames` frames of every playing voice into `out` (interleaved, already holding
     // silence or other sound) and moves the voices on.
     void mix(float* out, std::size_t frames);
+    // Moves the voices on by `frames` output frames without making them: they end or loop
+    // where the mix would have.
+    void skip(std::uint64_t frames);
 
   private:
     struct Voice {
