@@ -40,14 +40,14 @@ void VehicleSound::onStart() {
     settled_ = false;
 }
 
-float VehicleSound::shift(float speed) {
-    const int count = std::max(gears, 1);
+float VehicleSound::shift(float speed, bool reversing) {
+    const int count = reversing ? 1 : std::max(gears, 1);
     if (!(topSpeed > 0)) {
         gear_ = 1;
         return 0;
     }
-    const float band = topSpeed / static_cast<float>(count);
-    const float place = speed / band;  // 0 at rest, `count` at topSpeed
+    const float band = topSpeed / static_cast<float>(std::max(gears, 1));
+    const float place = speed / band;  // 0 at rest, `gears` at topSpeed
     const int wanted = std::min(static_cast<int>(place), count - 1) + 1;
     // Up at once; down only a tenth of a band below the gear, so a speed on the edge between
     // two gears does not hunt.
@@ -64,7 +64,7 @@ void VehicleSound::onTick() {
     const float speed = std::abs(v->forwardSpeed());
     const float throttle = v->throttle();
 
-    const float speedRevs = shift(speed);
+    const float speedRevs = shift(speed, v->forwardSpeed() < 0);
     const float targetRevs =
         std::clamp(speedRevs + throttleRevs * throttle * (1 - speedRevs), 0.0f, 1.0f);
     const float targetVolume = idleVolume + (maxVolume - idleVolume) * (targetRevs + throttle) / 2;

@@ -5,10 +5,10 @@
 // Engine (a loop): its revs run from 0 at idle to 1 at the top of a gear. The speed picks the
 // gear: `gears` equal bands up to topSpeed (m/s); within a band the revs rise from shiftRevs
 // (from 0 in first gear) to 1, so an up-shift drops them; past topSpeed they stay at 1. A gear
-// shifts down a tenth of a band below its own, so it does not hunt. The throttle (0..1) adds
-// throttleRevs x throttle of what is left to the top, so the engine revs up at rest. The pitch runs
-// idlePitch..maxPitch with the revs; the volume idleVolume..maxVolume with the mean of revs and
-// throttle. Both ease toward their targets at `response` per second.
+// shifts down a tenth of a band below its own, so it does not hunt; reversing stays in first. The
+// throttle (0..1) adds throttleRevs x throttle of what is left to the top, so the engine revs up at
+// rest. The pitch runs idlePitch..maxPitch with the revs; the volume idleVolume..maxVolume with the
+// mean of revs and throttle. Both ease toward their targets at `response` per second.
 //
 // Tyres (a loop): the slip is how fast a wheel slides sideways (VehicleController::slipSpeed);
 // the handbrake held at speed slides the rear tyres at the vehicle's speed. The skid is silent
@@ -83,7 +83,7 @@ class VehicleSound : public Component {
     AudioSource* source(Ref<AudioSource>& ref, const std::string& clip, const char* name,
                         bool loop);
     // Picks the gear for `speed` (gear_, from 1) and gives the revs of the speed alone.
-    float shift(float speed);
+    float shift(float speed, bool reversing);
 
     float revs_ = 0;
     int gear_ = 1;

@@ -177,6 +177,17 @@ TEST(VehicleSound, AnUpShiftDropsTheRevs) {
     EXPECT_EQ(dumped["sound"]["skid"], 0.0);
 }
 
+TEST(VehicleSound, ReversingStaysInFirstGear) {
+    Truck t;
+    t.body().setVelocity({0, 0, -12});
+    t.hold("s");  // rolling backwards: it reverses
+    t.run(20);
+    ASSERT_LT(t.vehicle().forwardSpeed(), -8);
+    EXPECT_EQ(t.vehicle().throttle(), 1);
+    EXPECT_EQ(t.sound().gear(), 1);
+    EXPECT_GT(t.sound().revs(), 0.95f);  // far past the top of first gear
+}
+
 TEST(VehicleSound, TyresThatGripAreSilent) {
     struct Case {
         const char* what;
