@@ -86,11 +86,11 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     OPERATION(t, play);
     OPERATION(t, stop);
     t.observed("playback", [](const AudioSource& s) {
-        json clip = s.clip;
+        json heard = s.clip;
         if (s.clip.empty())
-            clip = s.toneFrequency > 0 ? json(fmt::format("tone {} Hz", s.toneFrequency))
-                                       : json(nullptr);
-        return json{{"clip", clip},
+            heard = s.toneFrequency > 0 ? json(fmt::format("tone {} Hz", s.toneFrequency))
+                                        : json(nullptr);
+        return json{{"clip", heard},
                     {"playing", s.isPlaying()},
                     {"volume", s.volume()},
                     {"pitch", s.pitch()}};
