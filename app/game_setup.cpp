@@ -24,31 +24,36 @@ std::string& defaultsError() {
     return error;
 }
 
-void loadConfiguredDefaults(TypeRegistry& r) {
-    const std::string path = defaultAssetsDir() + "/config/component_defaults.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // no file: every component keeps its built-in defaults
-    try {
-        auto err = r.setConfiguredDefaults(nlohmann::json::parse(in), path);
-        if (err) defaultsError() = "component defaults ignored: " + *err;
-    } catch (const nlohmann::json::parse_error& e) {
-        defaultsError() = "component defaults ignored: " + path + ": not valid JSON: " + e.what();
-    }
+}  // namespace
+
+void registerAllTypes(TypeRegistry& r) {
+    registerEngineTypes(r);
+    registerRenderTypes(r);
+    registerPhysicsComponents(r);
+    registerAudioComponents(r);
+    registerNetComponents(r);
+    registerAdsComponents(r);
+    registerGameTypes(r);
 }
 
-}  // namespace
+std::optional<std::string> loadComponentDefaults(TypeRegistry& r, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;  // no file: every component keeps its built-in defaults
+    try {
+        auto err = r.setConfiguredDefaults(nlohmann::json::parse(in), path);
+        if (err) return "component defaults ignored: " + *err;
+    } catch (const nlohmann::json::parse_error& e) {
+        return "component defaults ignored: " + path + ": not valid JSON: " + e.what();
+    }
+    return std::nullopt;
+}
 
 const TypeRegistry& gameRegistry() {
     static const TypeRegistry registry = [] {
         TypeRegistry r;
-        registerEngineTypes(r);
-        registerRenderTypes(r);
-        registerPhysicsComponents(r);
-        registerAudioComponents(r);
-        registerNetComponents(r);
-        registerAdsComponents(r);
-        registerGameTypes(r);
-        loadConfiguredDefaults(r);
+        registerAllTypes(r);
+        auto err = loadComponentDefaults(r, defaultAssetsDir() + "/config/component_defaults.json");
+        if (err) defaultsError() = *err;
         return r;
     }();
     return registry;
