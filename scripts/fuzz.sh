@@ -57,11 +57,15 @@ esac
 
 findings=$build/findings/$target
 mkdir -p "$findings" "$build/logs" "$build/tmp"
+# The target's scratch files (saves, dumps) go to a folder of this run, in memory when it can
+# (SQLite syncs cost nothing there), removed at the end whatever happens.
+scratch=$(mktemp -d "/dev/shm/rodovia-$target.XXXXXX" 2>/dev/null) ||
+    scratch=$(mktemp -d "$build/tmp/$target.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 log=$build/logs/$target.log
 echo "fuzz.sh: $target for $seconds s (log: ${log#"$root"/})"
 status=0
-# The targets' scratch folders go under build/fuzz/tmp, so a crash leaves nothing elsewhere.
-TMPDIR=$build/tmp ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+TMPDIR=$scratch ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
     -max_len="$max_len" -dict="$build/dicts/$target.dict" -artifact_prefix="$findings/" \
