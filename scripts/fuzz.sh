@@ -10,8 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$root/build/fuzz
-targets=(fuzz_scene_load fuzz_scene_play fuzz_script fuzz_physics_config fuzz_input_config
-    fuzz_ads_config fuzz_component_defaults fuzz_prefs fuzz_prefs_wal)
+# The one list of targets is fuzz/targets.cmake.
+mapfile -t targets < <(sed -n '/RODOVIA_FUZZ_TARGETS/,/)/p' fuzz/targets.cmake | tr -s ' ()' '\n' |
+    grep '^fuzz_')
 
 usage() {
     sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
