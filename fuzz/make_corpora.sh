@@ -47,6 +47,9 @@ seed fuzz_component_defaults "$root"/assets/config/component_defaults.json
 mkdir -p "$corpora/fuzz_prefs" "$corpora/fuzz_prefs_wal"
 TMPDIR=${TMPDIR:-/tmp} "$bin/fuzz_make_save_seeds" "$corpora/fuzz_prefs" "$corpora/fuzz_prefs_wal"
 
+# Images of every format the decoder knows.
+"$bin/fuzz_make_image_seeds" "$corpora/fuzz_image_decode"
+
 # Hand-made seeds and the reproducers of past findings.
 for dir in "$root"/fuzz/seeds/*/; do
     [ -d "$dir" ] || continue
@@ -78,3 +81,4 @@ cat "$d/json.dict" "$d/component_defaults.dict" "$dicts/registry.dict" \
     >"$dicts/fuzz_component_defaults.dict"
 cp "$d/prefs.dict" "$dicts/fuzz_prefs.dict"
 cp "$d/prefs.dict" "$dicts/fuzz_prefs_wal.dict"
+cp "$d/image.dict" "$dicts/fuzz_image_decode.dict"
