@@ -1,8 +1,5 @@
 #include "app/game_setup.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/ads/ads_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine_types.h"
@@ -16,44 +13,16 @@
 
 namespace rodovia {
 
-namespace {
-
-// What went wrong reading the configured defaults, for every World's log.
-std::string& defaultsError() {
-    static std::string error;
-    return error;
-}
-
-}  // namespace
-
-void registerAllTypes(TypeRegistry& r) {
-    registerEngineTypes(r);
-    registerRenderTypes(r);
-    registerPhysicsComponents(r);
-    registerAudioComponents(r);
-    registerNetComponents(r);
-    registerAdsComponents(r);
-    registerGameTypes(r);
-}
-
-std::optional<std::string> loadComponentDefaults(TypeRegistry& r, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;  // no file: every component keeps its built-in defaults
-    try {
-        auto err = r.setConfiguredDefaults(nlohmann::json::parse(in), path);
-        if (err) return "component defaults ignored: " + *err;
-    } catch (const nlohmann::json::parse_error& e) {
-        return "component defaults ignored: " + path + ": not valid JSON: " + e.what();
-    }
-    return std::nullopt;
-}
-
 const TypeRegistry& gameRegistry() {
     static const TypeRegistry registry = [] {
         TypeRegistry r;
-        registerAllTypes(r);
-        auto err = loadComponentDefaults(r, defaultAssetsDir() + "/config/component_defaults.json");
-        if (err) defaultsError() = *err;
+        registerEngineTypes(r);
+        registerRenderTypes(r);
+        registerPhysicsComponents(r);
+        registerAudioComponents(r);
+        registerNetComponents(r);
+        registerAdsComponents(r);
+        registerGameTypes(r);
         return r;
     }();
     return registry;
@@ -86,7 +55,7 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     }
     log.setEcho(options.echoLog);
     if (!world->culture().fallbackReason().empty()) log.error(world->culture().fallbackReason());
-    if (!defaultsError().empty()) log.error(defaultsError());
+    world->loadComponentDefaults();
     installInput(*world);
     installPhysics(*world);
     installAudio(*world);

@@ -17,12 +17,6 @@ struct GameOptions {
     bool echoLog = true;                   // copy log lines to stderr
 };
 
-// Every component type of the engine and the game, with their built-in defaults.
-void registerAllTypes(TypeRegistry& registry);
-// Reads component_defaults.json into `registry`; returns why it was ignored, or nothing (also
-// when there is no file).
-std::optional<std::string> loadComponentDefaults(TypeRegistry& registry, const std::string& path);
-// Every type, with the defaults configured in the assets folder the game was built with.
 const TypeRegistry& gameRegistry();
 std::unique_ptr<World> makeGameWorld(const GameOptions& options);
 std::string defaultAssetsDir();

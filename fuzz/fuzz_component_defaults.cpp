@@ -4,19 +4,21 @@
 #include <cstdint>
 
 #include "app/game_setup.h"
+#include "engine/meta/component_defaults.h"
 #include "engine/meta/type_registry.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     rodovia::fuzz::setUp("fuzz_component_defaults");
+    (void)rodovia::gameRegistry();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = rodovia::fuzz::writeScratchFile("component_defaults.json", data, size);
-    rodovia::TypeRegistry registry;
-    rodovia::registerAllTypes(registry);
-    (void)rodovia::loadComponentDefaults(registry, path);
-    for (const auto& type : registry.types()) (void)registry.create(*type);
+    const rodovia::TypeRegistry& registry = rodovia::gameRegistry();
+    rodovia::ComponentDefaults defaults;
+    if (defaults.loadFile(path, registry)) return 0;
+    for (const auto& type : registry.types()) (void)registry.create(*type, &defaults);
     return 0;
 }

@@ -8,8 +8,7 @@
 #include "engine/meta/type_registry.h"
 
 int main() {
-    rodovia::TypeRegistry registry;
-    rodovia::registerAllTypes(registry);
+    const rodovia::TypeRegistry& registry = rodovia::gameRegistry();
     std::set<std::string> names;
     for (const auto& type : registry.types()) {
         names.insert(type->name);
