@@ -1,5 +1,6 @@
-// Any bytes as a scene file, loaded into a game World and played: a few frames, then every
-// button clicked in turn with a frame after each click, then the state dumped.
+// Any bytes as a scene file, loaded into a game World and played: a few frames with keys, the
+// pointer and the axes, then every button clicked in turn with a frame after each click, then
+// the state dumped.
 #include <cstddef>
 #include <cstdint>
 
@@ -35,7 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         auto world = rodovia::fuzz::makeQuietWorld();
         if (!world->loadSceneNow(path)) {
-            for (int i = 0; i < kFramesFirst; ++i) world->frame(kFrameTime);
+            // The player's inputs first: money keys, driving keys, the pointer and the axes.
+            rodovia::Input& in = world->input();
+            in.pressKey("e");
+            in.setKeyHeld("w", true);
+            in.setKeyHeld("d", true);
+            in.setPointer(true, {640, 360, 0});
+            in.setAxis("Mouse X", 1.0f);
+            in.setAxis("Mouse ScroolWheel", 1.0f);
+            world->frame(kFrameTime);
+            in.pressKey("t");
+            in.setKeyHeld("w", false);
+            in.setKeyHeld("s", true);
+            in.setKeyHeld("space", true);
+            in.setPointer(false, {0, 0, 0});
+            for (int i = 1; i < kFramesFirst; ++i) world->frame(kFrameTime);
             for (size_t n = 0; n < kMostClicks; ++n) {
                 rodovia::Button* button = nthButton(*world, n);
                 if (!button) break;
