@@ -1,0 +1,109 @@
+// The garage on a real (offscreen) window: what the GUI draws, and what the pointer, touch
+// and keys do through the window's events.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "game/state/DataGame.h"
+#include "tests/engine/ui/window_fixture.h"
+
+namespace rodovia::testing {
+namespace {
+
+using GarageWindow = WindowFixture;
+
+TEST_F(GarageWindow, DrawsButtonsAtTheirRectsAndTheTextsOverTheSky) {
+    frames(3);
+    const std::string shot = screenshot("garage_gui");
+    // The next button: its face colour in the middle of its rect, sky just outside it.
+    const GuiRect next = rectOf("next");
+    EXPECT_GT(next.width, 0);
+    const Rgb face = pixel(static_cast<int>(next.x + 6), static_cast<int>(next.y + next.height / 2));
+    EXPECT_NEAR(face.r, 0x1E, 12) << shot;
+    EXPECT_NEAR(face.g, 0x73, 12) << shot;
+    EXPECT_NEAR(face.b, 0xD8, 12) << shot;
+    const Rgb outside = pixel(static_cast<int>(next.x - 4), static_cast<int>(next.y - 4));
+    EXPECT_NEAR(outside.r, kSky.r, 2);
+    EXPECT_NEAR(outside.b, kSky.b, 2);
+    // Its caption is drawn in white on the face.
+    int white = 0;
+    for (int y = static_cast<int>(next.y); y < static_cast<int>(next.y + next.height); ++y)
+        for (int x = static_cast<int>(next.x); x < static_cast<int>(next.x + next.width); ++x)
+            if (Rgb c = pixel(x, y); c.r > 230 && c.g > 230 && c.b > 230) ++white;
+    EXPECT_GT(white, 40) << "no caption on the next button";
+    // The wallet and price labels draw text where their rects say; a hidden button draws
+    // nothing.
+    EXPECT_GT(pixelsDifferentFrom(rectOf("wallet"), kSky), 30);
+    EXPECT_GT(pixelsDifferentFrom(rectOf("price"), kSky), 30);
+    EXPECT_FALSE(world_->findById("buy1")->activeInHierarchy());
+}
+
+TEST_F(GarageWindow, AMouseClickOnNextSelectsTheNextTruck) {
+    frames(2);
+    ASSERT_EQ(DataGame::TruckIndex, 0);
+    const GuiRect next = rectOf("next");
+    click(next.x + next.width / 2, next.y + next.height / 2);
+    frames(1);
+    EXPECT_EQ(DataGame::TruckIndex, 1);
+    // A press on the button released elsewhere is no click.
+    mouseButton(next.x + next.width / 2, next.y + next.height / 2, true);
+    frames(1);
+    mouseButton(10, 700, false);
+    frames(1);
+    EXPECT_EQ(DataGame::TruckIndex, 1);
+}
+
+TEST_F(GarageWindow, AHiddenOrNonInteractableButtonIgnoresTheClick) {
+    frames(2);
+    const GuiRect next = rectOf("next");
+    world_->findById("next")->getComponent<Button>()->interactable = false;
+    frames(1);
+    click(next.x + next.width / 2, next.y + next.height / 2);
+    frames(1);
+    EXPECT_EQ(DataGame::TruckIndex, 0);
+    // The selection screen hides the previous button at the first truck: a click where it
+    // would be does nothing.
+    ASSERT_FALSE(world_->findById("previous")->activeInHierarchy());
+    const GuiRect previous = gui_->scaler().rect(-520, 0, 96, 50, true);
+    click(previous.x + previous.width / 2, previous.y + previous.height / 2);
+    frames(1);
+    EXPECT_EQ(DataGame::TruckIndex, 0);
+}
+
+TEST_F(GarageWindow, AFingerTapOnAButtonIsAClickToo) {
+    frames(2);
+    const GuiRect next = rectOf("next");
+    finger(7, next.x + next.width / 2, next.y + next.height / 2, true);
+    finger(7, next.x + next.width / 2, next.y + next.height / 2, false);
+    frames(1);
+    EXPECT_EQ(DataGame::TruckIndex, 1);
+}
+
+TEST_F(GarageWindow, KeyboardEdgesReachInput) {
+    frames(1);
+    const float money = DataGame::Dinheiro;
+    key(SDLK_e, true);
+    frames(1);
+    EXPECT_TRUE(world_->input().keyDown("e"));
+    EXPECT_TRUE(world_->input().keyHeld("e"));
+    frames(1);
+    EXPECT_FALSE(world_->input().keyDown("e")) << "a held key goes down once";
+    key(SDLK_e, false);
+    key(SDLK_UP, true);
+    frames(1);
+    EXPECT_FALSE(world_->input().keyHeld("e"));
+    EXPECT_TRUE(world_->input().keyHeld("w")) << "the up arrow drives like W";
+    EXPECT_FALSE(world_->input().keyHeld("up"));
+    key(SDLK_w, true);
+    key(SDLK_UP, false);
+    frames(1);
+    EXPECT_TRUE(world_->input().keyHeld("w")) << "W still holds it";
+    key(SDLK_w, false);
+    frames(1);
+    EXPECT_FALSE(world_->input().keyHeld("w"));
+    // The wallet's own key added money on the frame "e" went down.
+    EXPECT_EQ(DataGame::Dinheiro, money + 10000);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
