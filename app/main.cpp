@@ -12,7 +12,10 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/world.h"
+#include "engine/input/controls_config.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runner/script_runner.h"
 #include "engine/scene/state_dump.h"
 #include "game/state/DataGame.h"
@@ -33,6 +36,8 @@ const char* kHelp = R"(usage: rodovia [options]
                        LC_ALL, LC_MONETARY or LANG)
   --assets DIR         the assets folder (default: the one the game was built with)
   --frames N           with no script: frames to run (default: 120 at 60 per second)
+  --volume V           master volume 0..1, kept with the saved game (default: 1)
+  --music-volume V     music volume 0..1, kept with the saved game (default: 1)
   --quiet              print nothing but errors
   --help               this text
 )";
@@ -44,6 +49,7 @@ struct Options {
     rodovia::GameOptions game;
     long frames = 120;
     bool quiet = false;
+    std::optional<float> volume, musicVolume;
 };
 
 // Returns an error message, or nothing when the options are good.
@@ -63,7 +69,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
-                   a == "--locale" || a == "--assets" || a == "--frames") {
+                   a == "--locale" || a == "--assets" || a == "--frames" || a == "--volume" ||
+                   a == "--music-volume") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") o.scene = v;
             if (a == "--script") o.script = v;
@@ -71,6 +78,12 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             if (a == "--prefs") o.game.prefsPath = v;
             if (a == "--locale") o.game.locale = v;
             if (a == "--assets") o.game.assetsDir = v;
+            if (a == "--volume" || a == "--music-volume") {
+                char* end = nullptr;
+                const float f = std::strtof(v.c_str(), &end);
+                if (*end || !(f >= 0 && f <= 1)) return a + " needs a number from 0 to 1";
+                (a == "--volume" ? o.volume : o.musicVolume) = f;
+            }
             if (a == "--frames") {
                 char* end = nullptr;
                 o.frames = std::strtol(v.c_str(), &end, 10);
@@ -108,6 +121,13 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(kHelp, stdout);
+        const std::string path =
+            (o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir) +
+            "/config/controls.json";
+        auto controls = rodovia::ControlsConfig::loadFile(path);
+        std::printf("\ncontrols in the window (%s):\n%s", path.c_str(),
+                    controls ? controls.config->describe().c_str()
+                             : ("  " + controls.error + "\n").c_str());
         return 0;
     }
     nlohmann::json script;
@@ -123,6 +143,9 @@ int main(int argc, char** argv) {
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
     if (o.headless) setenv("RODOVIA_AUDIO", "headless", 0);
     auto world = rodovia::makeGameWorld(o.game);
+    if (o.volume) world->prefs().setFloat(rodovia::kMasterVolumeKey, *o.volume);
+    if (o.musicVolume) world->prefs().setFloat(rodovia::kMusicVolumeKey, *o.musicVolume);
+    if (o.volume || o.musicVolume) rodovia::applyAudioSettings(*world);
     if (!o.headless && !o.quiet) {
         std::puts("rodovia: the window is not built yet; playing the scene headless.");
     }

@@ -54,7 +54,7 @@ def _speaker():
     return [
         {"id": "speakerBox", "name": "CaixaSom", "parent": TRUCK, "position": [0, 0.6, -2.2],
          "components": [{"type": "AudioSource", "clip": "sounds/music_loop.wav", "loop": True,
-                         "playOnAwake": True, "volume": 0.3},
+                         "playOnAwake": True, "volume": 0.3, "music": True},
                         {"type": "AudioSourceGetSpectrumDataExample", "speaker": "speakerCone",
                          "excursion": 0.05}]},
         {"id": "speakerCone", "name": "Cone", "parent": "speakerBox",

@@ -49,7 +49,7 @@ SourceId MixerAudioSystem::createSource() {
         source.voice = voiceCount_++;
         voiceAdded(source.voice);
     }
-    voiceVolume(source.voice, volumeSteps(source.volume));
+    voiceVolume(source.voice, heard(source));
     const SourceId id{nextSource_++};
     sources_.emplace(id.value, source);
     return id;
@@ -75,7 +75,7 @@ bool MixerAudioSystem::setClip(SourceId id, ClipId clip) {
 bool MixerAudioSystem::play(SourceId id) {
     Source* source = find(id);
     if (source == nullptr || source->clip == 0) return false;
-    return voicePlay(source->voice, source->clip - 1, source->loop, volumeSteps(source->volume));
+    return voicePlay(source->voice, source->clip - 1, source->loop, heard(*source));
 }
 
 bool MixerAudioSystem::stop(SourceId id) {
@@ -95,7 +95,35 @@ bool MixerAudioSystem::setVolume(SourceId id, float volume) {
     if (source == nullptr) return false;
     // NaN would survive clamp; treat it as silence.
     source->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    voiceVolume(source->voice, volumeSteps(source->volume));
+    voiceVolume(source->voice, heard(*source));
+    return true;
+}
+
+namespace {
+
+float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+int MixerAudioSystem::heard(const Source& source) const {
+    return volumeSteps(source.volume * groups_[static_cast<int>(source.group)] * master_);
+}
+
+void MixerAudioSystem::setMasterVolume(float volume) {
+    master_ = unit(volume);
+    for (const auto& [id, source] : sources_) voiceVolume(source.voice, heard(source));
+}
+
+void MixerAudioSystem::setGroupVolume(SoundGroup group, float volume) {
+    groups_[static_cast<int>(group)] = unit(volume);
+    for (const auto& [id, source] : sources_) voiceVolume(source.voice, heard(source));
+}
+
+bool MixerAudioSystem::setGroup(SourceId id, SoundGroup group) {
+    Source* source = find(id);
+    if (source == nullptr) return false;
+    source->group = group;
+    voiceVolume(source->voice, heard(*source));
     return true;
 }
 

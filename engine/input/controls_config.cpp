@@ -20,8 +20,8 @@ struct ParseError {
 
 const std::string& text(const json& v, const std::string& at) {
     if (!v.is_string() || v.get_ref<const std::string&>().empty())
-        fail(at, std::string("expected a name (a string that is not empty), found ") +
-                     v.type_name());
+        fail(at,
+             std::string("expected a name (a string that is not empty), found ") + v.type_name());
     return v.get_ref<const std::string&>();
 }
 
@@ -39,8 +39,8 @@ ControlsConfig read(const json& root) {
             for (const auto& [name, list] : object(value, at).items()) {
                 const std::string where = at + "/" + name;
                 if (!list.is_array())
-                    fail(where, std::string("expected an array of key names, found ") +
-                                    list.type_name());
+                    fail(where,
+                         std::string("expected an array of key names, found ") + list.type_name());
                 std::vector<std::string> names;
                 for (size_t i = 0; i < list.size(); ++i)
                     names.push_back(text(list[i], where + "/" + std::to_string(i)));
@@ -68,11 +68,16 @@ ControlsConfig read(const json& root) {
                 ClickControl k;
                 for (const auto& [field, v] : object(value[i], where).items()) {
                     const std::string f = where + "/" + field;
-                    if (field == "key") k.key = text(v, f);
-                    else if (field == "controller") k.controller = text(v, f);
-                    else if (field == "object") k.object = text(v, f);
-                    else if (field == "release") k.release = text(v, f);
-                    else fail(where, "unknown key \"" + field + "\"");
+                    if (field == "key")
+                        k.key = text(v, f);
+                    else if (field == "controller")
+                        k.controller = text(v, f);
+                    else if (field == "object")
+                        k.object = text(v, f);
+                    else if (field == "release")
+                        k.release = text(v, f);
+                    else
+                        fail(where, "unknown key \"" + field + "\"");
                 }
                 if (k.object.empty()) fail(where, "missing key \"object\"");
                 if (k.key.empty() && k.controller.empty())
@@ -120,8 +125,8 @@ std::string ControlsConfig::describe() const {
         out += line + "\n";
     }
     for (const auto& k : clicks) {
-        out += "  click " + k.object + (k.release.empty() ? "" : " (up: " + k.release + ")") +
-               ":" + (k.key.empty() ? "" : " " + k.key) +
+        out += "  click " + k.object + (k.release.empty() ? "" : " (up: " + k.release + ")") + ":" +
+               (k.key.empty() ? "" : " " + k.key) +
                (k.controller.empty() ? "" : " pad:" + k.controller) + "\n";
     }
     out += "  touch pads: left " + touch.left + ", right " + touch.right + ", gas " + touch.gas +

@@ -77,10 +77,7 @@ std::vector<ButtonBinding> buttonBindings(const ControlsConfig& c) {
 }  // namespace
 
 SdlInputLayer::SdlInputLayer(SDL_Window* window, World& world, ControlsConfig config)
-    : window_(window),
-      config_(std::move(config)),
-      holds_(world.input()),
-      touch_(config_.touch) {
+    : window_(window), config_(std::move(config)), holds_(world.input()), touch_(config_.touch) {
     for (const auto& [key, names] : config_.keys) {
         for (const auto& n : names) {
             SDL_Keycode code = SDL_GetKeyFromName(n.c_str());
@@ -95,9 +92,8 @@ SdlInputLayer::SdlInputLayer(SDL_Window* window, World& world, ControlsConfig co
     for (const auto& c : config_.clicks) {
         if (!c.key.empty() && SDL_GetKeyFromName(c.key.c_str()) == SDLK_UNKNOWN)
             world.log().error("controls: no keyboard key named \"" + c.key + "\"");
-        if (!c.controller.empty() &&
-            SDL_GameControllerGetButtonFromString(c.controller.c_str()) ==
-                SDL_CONTROLLER_BUTTON_INVALID)
+        if (!c.controller.empty() && SDL_GameControllerGetButtonFromString(c.controller.c_str()) ==
+                                         SDL_CONTROLLER_BUTTON_INVALID)
             world.log().error("controls: no controller button named \"" + c.controller + "\"");
     }
     axisBindings(config_, &world.log());
@@ -116,8 +112,11 @@ std::unique_ptr<SdlInputLayer> SdlInputLayer::fromAssets(SDL_Window* window, Wor
     if (!loaded) {
         world.log().error(loaded.error + "; using the built-in controls");
         ControlsConfig fallback;
-        fallback.keys = {{"w", {"W", "Up"}}, {"s", {"S", "Down"}}, {"a", {"A", "Left"}},
-                         {"d", {"D", "Right"}}, {"space", {"Space"}}};
+        fallback.keys = {{"w", {"W", "Up"}},
+                         {"s", {"S", "Down"}},
+                         {"a", {"A", "Left"}},
+                         {"d", {"D", "Right"}},
+                         {"space", {"Space"}}};
         return std::make_unique<SdlInputLayer>(window, world, std::move(fallback));
     }
     return std::make_unique<SdlInputLayer>(window, world, std::move(*loaded.config));
@@ -156,8 +155,8 @@ void SdlInputLayer::beforeUpdate(World& world) {
         if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
     }
     touch_.layout(CanvasScaler(static_cast<float>(s.width), static_cast<float>(s.height), dpi));
-    const bool wanted = touchMode_ == TouchPadMode::Always ||
-                        (touchMode_ == TouchPadMode::Auto && touchSeen_);
+    const bool wanted =
+        touchMode_ == TouchPadMode::Always || (touchMode_ == TouchPadMode::Auto && touchSeen_);
     touch_.setShown(wanted && drivingScene(world), holds_);
 }
 
@@ -314,8 +313,7 @@ bool SdlInputLayer::handleEvent(const SDL_Event& e, World& world) {
             const Vector3 p{e.tfinger.x * static_cast<float>(screen.width),
                             e.tfinger.y * static_cast<float>(screen.height), 0};
             const bool onWidget = overWidget_ && overWidget_(p);
-            if (!onWidget && touch_.fingerDown(e.tfinger.fingerId, {p.x, p.y}, holds_))
-                return true;
+            if (!onWidget && touch_.fingerDown(e.tfinger.fingerId, {p.x, p.y}, holds_)) return true;
             if (!pointerFingerActive_) {
                 pointerFinger_ = e.tfinger.fingerId;
                 pointerFingerActive_ = true;
@@ -356,8 +354,8 @@ bool SdlInputLayer::handleEvent(const SDL_Event& e, World& world) {
             return false;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            controllerButton(e.cbutton.which, e.cbutton.button,
-                             e.type == SDL_CONTROLLERBUTTONDOWN, world);
+            controllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN,
+                             world);
             return false;
         case SDL_CONTROLLERAXISMOTION:
             controllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value);

@@ -28,8 +28,7 @@ ScreenPoint CanvasScaler::point(float canvasX, float canvasY) const {
             place(-canvasY, kReferenceHeight, height_, scale_)};
 }
 
-GuiRect CanvasScaler::rect(float canvasX, float canvasY, float w, float h,
-                           bool touchTarget) const {
+GuiRect CanvasScaler::rect(float canvasX, float canvasY, float w, float h, bool touchTarget) const {
     float pw = w * scale_, ph = h * scale_;
     if (touchTarget) {
         pw = std::max(pw, minTouchPixels());

@@ -38,8 +38,8 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
                                      WidgetSizes::kSliderHeight, true);
             } else if (dynamic_cast<FillImage*>(c.get())) {
                 v.kind = WidgetKind::Image;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth,
-                                     WidgetSizes::kImageHeight, false);
+                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth, WidgetSizes::kImageHeight,
+                                     false);
             } else if (auto* t = dynamic_cast<TextLabel*>(c.get())) {
                 v.kind = WidgetKind::Text;
                 // One line centred on the position; the width is only a guide for clipping.

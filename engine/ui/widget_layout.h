@@ -18,7 +18,7 @@ enum class WidgetKind { Text, Button, Slider, Image };
 // Sizes on the reference canvas; buttons are touch targets (see CanvasScaler).
 struct WidgetSizes {
     static constexpr float kButtonWidth = 96, kButtonHeight = 50;
-    static constexpr float kSliderWidth = 240, kSliderHeight = 24;
+    static constexpr float kSliderWidth = 160, kSliderHeight = 24;
     static constexpr float kImageWidth = 480, kImageHeight = 28;
     static constexpr float kCaptionFontSize = 18;
 };
@@ -30,8 +30,7 @@ struct WidgetView {
     GuiRect rect;                 // screen pixels
 };
 
-[[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world,
-                                                    const CanvasScaler& scaler);
+[[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler);
 
 // What a button shows: its caption, or else its object's name in words ("MaisDinheiro" ->
 // "Mais Dinheiro", "Cidade1" -> "Cidade 1").

@@ -67,9 +67,9 @@ bool GuiFont::update(float scale) {
         const float sizes[2] = {small_, large_};
         for (int i = 0; i < 2; ++i) {
             regular_[i] = io.Fonts->AddFontFromFileTTF(path_.c_str(), sizes[i], &config, kRanges);
-            bold_[i] = hasBold ? io.Fonts->AddFontFromFileTTF(bold.c_str(), sizes[i], &config,
-                                                              kRanges)
-                               : regular_[i];
+            bold_[i] = hasBold
+                           ? io.Fonts->AddFontFromFileTTF(bold.c_str(), sizes[i], &config, kRanges)
+                           : regular_[i];
         }
         if (!regular_[0] || !regular_[1] || !bold_[0] || !bold_[1]) {
             error_ = "gui: cannot load the font " + path_;

@@ -75,8 +75,8 @@ void ImGuiLayer::draw(World& world) {
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // Everything here is in drawable pixels, as the World's screen is.
-    io.DisplaySize = ImVec2(static_cast<float>(world.screen().width),
-                            static_cast<float>(world.screen().height));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(world.screen().width), static_cast<float>(world.screen().height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     const Vector3 p = world.input().pointerPosition();
     io.MousePos = ImVec2(p.x, p.y);

@@ -21,10 +21,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 ImU32 rgba(const Color& c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f),
-                                                 std::clamp(c.g, 0.0f, 1.0f),
-                                                 std::clamp(c.b, 0.0f, 1.0f),
-                                                 std::clamp(c.a, 0.0f, 1.0f)));
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
 // A halo that keeps text readable over any part of the 3D scene.
@@ -34,8 +33,8 @@ ImU32 haloFor(const Color& c) {
 }
 
 // Text placed in `rect` by the anchor (column: 0 left, 1 centre, 2 right; row likewise).
-void placeText(ImDrawList& list, ImFont* font, float size, const GuiRect& rect, int column,
-               int row, ImU32 color, ImU32 halo, const std::string& text, bool clip) {
+void placeText(ImDrawList& list, ImFont* font, float size, const GuiRect& rect, int column, int row,
+               ImU32 color, ImU32 halo, const std::string& text, bool clip) {
     if (text.empty() || size <= 0) return;
     const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, text.c_str());
     float x = rect.x, y = rect.y;
@@ -47,11 +46,11 @@ void placeText(ImDrawList& list, ImFont* font, float size, const GuiRect& rect, 
     const ImVec4* c = clip ? &clipRect : nullptr;
     if (halo) {
         const float o = std::max(1.0f, size / 18);
-        list.AddText(font, size, ImVec2(std::round(x + o), std::round(y + o)), halo,
-                     text.c_str(), nullptr, 0, c);
+        list.AddText(font, size, ImVec2(std::round(x + o), std::round(y + o)), halo, text.c_str(),
+                     nullptr, 0, c);
     }
-    list.AddText(font, size, ImVec2(std::round(x), std::round(y)), color, text.c_str(), nullptr,
-                 0, c);
+    list.AddText(font, size, ImVec2(std::round(x), std::round(y)), color, text.c_str(), nullptr, 0,
+                 c);
 }
 
 }  // namespace
@@ -183,8 +182,8 @@ void WidgetPainter::touchPads(const TouchControls& pads) {
         ImFont* font = font_.face(size, true);
         const float width = font->CalcTextSizeA(size, 1e9f, 0, label.c_str()).x;
         if (width > r.width * 0.9f) size *= r.width * 0.9f / width;
-        placeText(list_, font_.face(size, true), size, r, 1, 1, IM_COL32(20, 20, 20, 230), 0,
-                  label, true);
+        placeText(list_, font_.face(size, true), size, r, 1, 1, IM_COL32(20, 20, 20, 230), 0, label,
+                  true);
     }
 }
 

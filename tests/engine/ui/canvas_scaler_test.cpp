@@ -36,7 +36,7 @@ TEST(CanvasScaler, TouchTargetsNeverShrinkBelowNineMillimetres) {
     const GuiRect r = phone.rect(0, 0, 96, 50, true);
     EXPECT_NEAR(phone.minTouchPixels(), 141.7f, 0.1f);
     EXPECT_FLOAT_EQ(r.height, phone.minTouchPixels());
-    EXPECT_FLOAT_EQ(r.width, 144);  // already wider than 9 mm at this scale
+    EXPECT_FLOAT_EQ(r.width, 144);             // already wider than 9 mm at this scale
     EXPECT_FLOAT_EQ(r.x + r.width / 2, 1200);  // grows about its centre
     const GuiRect label = phone.rect(0, 0, 96, 50, false);
     EXPECT_FLOAT_EQ(label.height, 75);

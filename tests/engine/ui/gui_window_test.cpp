@@ -18,7 +18,8 @@ TEST_F(GarageWindow, DrawsButtonsAtTheirRectsAndTheTextsOverTheSky) {
     // The next button: its face colour in the middle of its rect, sky just outside it.
     const GuiRect next = rectOf("next");
     EXPECT_GT(next.width, 0);
-    const Rgb face = pixel(static_cast<int>(next.x + 6), static_cast<int>(next.y + next.height / 2));
+    const Rgb face =
+        pixel(static_cast<int>(next.x + 6), static_cast<int>(next.y + next.height / 2));
     EXPECT_NEAR(face.r, 0x1E, 12) << shot;
     EXPECT_NEAR(face.g, 0x73, 12) << shot;
     EXPECT_NEAR(face.b, 0xD8, 12) << shot;

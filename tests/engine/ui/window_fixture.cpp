@@ -11,6 +11,9 @@ namespace rodovia::testing {
 
 void WindowFixture::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The offscreen window never has the keyboard focus, without which SDL drops controller
+    // input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
