@@ -1,6 +1,7 @@
 #include "engine/ui/widget_layout.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -23,6 +24,9 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
         SceneObject& o = *owned;
         if (o.destroyed() || !o.activeInHierarchy()) continue;
         const Vector3 p = o.transform.position();
+        // The object's scale stretches its widget, as on a scene editor's canvas.
+        const Vector3 k = o.transform.lossyScale();
+        const float sx = std::abs(k.x), sy = std::abs(k.y);
         for (const auto& c : o.components()) {
             if (!c->enabled) continue;
             WidgetView v;
@@ -30,16 +34,16 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             v.widget = c.get();
             if (dynamic_cast<Button*>(c.get())) {
                 v.kind = WidgetKind::Button;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kButtonWidth,
-                                     WidgetSizes::kButtonHeight, true);
+                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kButtonWidth * sx,
+                                     WidgetSizes::kButtonHeight * sy, true);
             } else if (dynamic_cast<Slider*>(c.get())) {
                 v.kind = WidgetKind::Slider;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth,
-                                     WidgetSizes::kSliderHeight, true);
+                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
+                                     WidgetSizes::kSliderHeight * sy, true);
             } else if (dynamic_cast<FillImage*>(c.get())) {
                 v.kind = WidgetKind::Image;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth, WidgetSizes::kImageHeight,
-                                     false);
+                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
+                                     WidgetSizes::kImageHeight * sy, false);
             } else if (auto* t = dynamic_cast<TextLabel*>(c.get())) {
                 v.kind = WidgetKind::Text;
                 // One line centred on the position; the width is only a guide for clipping.

@@ -1,7 +1,8 @@
 #pragma once
 // The widgets of the running scene as they sit on the screen: every active object with a text
 // label, button, slider or fill image, in scene order (later ones are drawn over earlier
-// ones), its rectangle from its position on the reference canvas and the widget's size.
+// ones), its rectangle from its position on the reference canvas and the widget's size times
+// the object's scale.
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ enum class WidgetKind { Text, Button, Slider, Image };
 struct WidgetSizes {
     static constexpr float kButtonWidth = 96, kButtonHeight = 50;
     static constexpr float kSliderWidth = 160, kSliderHeight = 24;
-    static constexpr float kImageWidth = 480, kImageHeight = 28;
+    static constexpr float kImageWidth = 100, kImageHeight = 100;
     static constexpr float kCaptionFontSize = 18;
 };
 

@@ -115,10 +115,8 @@ void WidgetPainter::image(const WidgetView& v) {
     const GuiRect& r = v.rect;
     const ImU32 color = rgba(img.color);
     const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
-    if (img.type != ImageType::Filled) {
-        list_.AddRectFilled(a, b, color);
-        return;
-    }
+    // Every image is drawn filled: the scene files cannot name the image type (their "type"
+    // key names the component), and a fill amount of 1 is the whole image anyway.
     Color dim = img.color;
     dim.a *= 0.3f;
     list_.AddRectFilled(a, b, rgba(dim));

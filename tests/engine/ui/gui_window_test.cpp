@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/fill_image.h"
 #include "game/state/DataGame.h"
 #include "tests/engine/ui/window_fixture.h"
 
@@ -104,6 +105,43 @@ TEST_F(GarageWindow, KeyboardEdgesReachInput) {
     EXPECT_FALSE(world_->input().keyHeld("w"));
     // The wallet's own key added money on the frame "e" went down.
     EXPECT_EQ(DataGame::Dinheiro, money + 10000);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+using ScreenWindow = WindowFixture;
+
+TEST_F(ScreenWindow, TheLoadingBarFillsFromTheLeft) {
+    ASSERT_FALSE(world_->loadSceneNow("loading"));
+    // The loader itself is held still: this is about how a part-filled bar looks.
+    world_->findById("loader")->setActive(false);
+    auto* bar = world_->findById("progressBar")->getComponent<FillImage>();
+    bar->setFillAmount(0.4f);
+    frames(2);
+    const std::string shot = screenshot("loading_gui");
+    const GuiRect r = rectOf("progressBar");
+    EXPECT_NEAR(r.width, 600, 1) << "the object's scale stretches the image";
+    const int y = static_cast<int>(r.y + r.height / 2);
+    const Rgb filled = pixel(static_cast<int>(r.x + 3), y);
+    const Rgb empty = pixel(static_cast<int>(r.x + r.width - 3), y);
+    EXPECT_GT(filled.r, 230) << shot;  // the bar's amber
+    EXPECT_LT(filled.b, 60) << shot;
+    EXPECT_LT(empty.r, 200) << shot;  // the dim rest of the bar over the sky
+    EXPECT_GT(pixelsDifferentFrom(rectOf("progressText"), kSky), 30);
+}
+
+TEST_F(ScreenWindow, TheWorkshopDrawsItsLabelsAndButtons) {
+    ASSERT_FALSE(world_->loadSceneNow("workshop"));
+    frames(3);
+    const std::string shot = screenshot("workshop_gui");
+    EXPECT_GT(pixelsDifferentFrom(rectOf("wheelBuyItem"), kSky), 30) << shot;
+    const GuiRect buy = rectOf("wheelBuy");
+    const Rgb face = pixel(static_cast<int>(buy.x + 4), static_cast<int>(buy.y + buy.height / 2));
+    EXPECT_NEAR(face.b, 0xD8, 12) << shot;
 }
 
 }  // namespace
