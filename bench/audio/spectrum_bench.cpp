@@ -13,7 +13,8 @@ void BM_Spectrum1024(benchmark::State& state) {
     rodovia::HeadlessAudioSystem audio;
     std::vector<float> tone(48000);
     for (std::size_t i = 0; i < tone.size(); ++i) {
-        tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * i / 48000));
+        tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 *
+                                                     static_cast<double>(i) / 48000));
     }
     const auto clip = audio.makeClip(tone, 48000, 1, "tone");
     const auto source = audio.createSource();

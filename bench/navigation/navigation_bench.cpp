@@ -73,8 +73,8 @@ RoadGraph makeRoadGraph(int n) {
     g.points.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         Point& p = g.points[static_cast<size_t>(i)];
-        p.position = {(i % side) * 10.f + jitter(rng), 0.2f * jitter(rng),
-                      (i / side) * 10.f + jitter(rng)};
+        p.position = {static_cast<float>(i % side) * 10.f + jitter(rng), 0.2f * jitter(rng),
+                      static_cast<float>(i / side) * 10.f + jitter(rng)};
         p.weight = unit(rng) < 0.05 ? static_cast<int>(unit(rng) * 500) : 0;
     }
     auto link = [&](int a, int b) {

@@ -35,7 +35,8 @@ ClipResult AudioSceneSystem::tone(float hz, float seconds, float amplitude) {
         !std::isfinite(amplitude)) {
         r.error = fmt::format("{}: a tone needs a frequency above 0 and 0..600 seconds", key);
     } else {
-        const auto frames = static_cast<std::size_t>(std::lround(seconds * rate));
+        const auto frames =
+            static_cast<std::size_t>(std::lround(seconds * static_cast<float>(rate)));
         std::vector<float> samples(std::max<std::size_t>(frames, 1));
         const float a = std::clamp(amplitude, 0.0f, 1.0f);
         for (std::size_t i = 0; i < samples.size(); ++i) {

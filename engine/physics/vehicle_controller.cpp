@@ -171,7 +171,9 @@ void VehicleController::onPhysicsTick() {
         const bool front = i < 2;
         const bool powered = allWheelDrive || !front;
         // A wheel under power ignores its brake in the suspension model, so braking cuts it.
-        float wheelDrive = powered && brake == 0 && !(handbrake && !front) ? drive / driven : 0;
+        float wheelDrive = powered && brake == 0 && !(handbrake && !front)
+                               ? drive / static_cast<float>(driven)
+                               : 0;
         float wheelBrake = brake / kWheels + (handbrake && !front ? handbrakeForce / 2 : 0);
         v.applyEngineForce(wheelDrive, i);
         v.setBrake(wheelBrake * dt, i);  // the model takes the most braking impulse per step

@@ -23,7 +23,8 @@ std::size_t peakBin(const std::vector<float>& spectrum) {
 
 // A looping tone whose clip holds whole periods of the analysed window, so the loop has no seam.
 SourceId playLoopedTone(AudioSystem& audio, double hz, std::size_t bins, float amplitude = 0.5f) {
-    const auto samples = testing::sine(hz, 8.0 * bins / kRate, kRate, amplitude);
+    const auto samples =
+        testing::sine(hz, 8.0 * static_cast<double>(bins) / kRate, kRate, amplitude);
     const ClipResult clip = audio.makeClip(samples, kRate, 1, "tone");
     EXPECT_TRUE(clip.ok()) << clip.error;
     const SourceId source = audio.createSource();
@@ -45,7 +46,7 @@ TEST_P(SpectrumPeak, SineAtBinCentrePeaksThereAtHalfItsAmplitude) {
     HeadlessAudioSystem audio;
     ASSERT_EQ(audio.outputSampleRate(), kRate);
     playLoopedTone(audio, binCentre(bin, bins), bins);
-    audio.advance(3.0 * bins / kRate);
+    audio.advance(3.0 * static_cast<double>(bins) / kRate);
     audio.beginFrame();
     std::vector<float> spectrum(bins);
     ASSERT_TRUE(audio.spectrum(spectrum));

@@ -49,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageDecodeDxt1,
                                          Dxt1Size{16, 4, 32},
                                          // Partial edge blocks still take a whole block.
                                          Dxt1Size{6, 6, 32}, Dxt1Size{1, 1, 8}),
-                         [](const testing::TestParamInfo<Dxt1Size>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const testing::TestParamInfo<Dxt1Size>& param) {
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
                          });
 
 TEST(ImageDecode, Dxt1BlocksCarryTheImageColour) {

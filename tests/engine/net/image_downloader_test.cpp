@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"/slow", ImageDownloadError::TimedOut, "timed out"},
         FailureCase{"/hop/4", ImageDownloadError::TooManyRedirects, "more than 3 redirects"},
         FailureCase{"/to-file", ImageDownloadError::SchemeNotAllowed, "scheme not allowed"}),
-    [](const testing::TestParamInfo<FailureCase>& info) {
+    [](const testing::TestParamInfo<FailureCase>& param) {
         std::string name;
-        for (const char* c = info.param.path; *c != '\0'; ++c) {
+        for (const char* c = param.param.path; *c != '\0'; ++c) {
             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
         }
         return name;

@@ -46,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"https://", "invalid address"},
                     AddressCase{"http://:8080/", "invalid address"},
                     AddressCase{"mailto:", "invalid address"}),
-    [](const testing::TestParamInfo<AddressCase>& info) {
-        return std::string(info.param.refusal[0] == '\0' ? "Accepted" : "Refused") +
-               std::to_string(info.index);
+    [](const testing::TestParamInfo<AddressCase>& param) {
+        return std::string(param.param.refusal[0] == '\0' ? "Accepted" : "Refused") +
+               std::to_string(param.index);
     });
 
 TEST(OpenAddress, RefusedAddressesNeverReachThePlatform) {

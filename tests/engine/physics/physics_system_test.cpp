@@ -172,7 +172,7 @@ TEST(PhysicsSystem, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
              gate("gate", 20)});
     EXPECT_EQ(s.body("pusher").kind(), BodyKind::Kinematic);
     for (int i = 1; i <= 40; ++i) {
-        s.object("pusher").transform.setPosition({0, 0, 0.25f * i});
+        s.object("pusher").transform.setPosition({0, 0, 0.25f * static_cast<float>(i)});
         s.steps(1);
     }
     EXPECT_NEAR(s.body("pusher").position().z, 10.0f, 1e-4f);

@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, PrefsDamagedFileTest,
                                          DamageCase{"TextFile", Damage::TextFile},
                                          DamageCase{"Truncated", Damage::Truncated},
                                          DamageCase{"GarbageWithWal", Damage::GarbageWithWal}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsFileTest, SecondDamagedFileInTheSameSecondGetsItsOwnName) {
     fs::create_directories(dir_ / "data");
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(Env, PrefsDefaultPathTest,
                                                   "/home/ana/.local/share/rodovia/prefs.db"},
                                          PathCase{"XdgRelative", "relative/dir", "/home/ana",
                                                   "/home/ana/.local/share/rodovia/prefs.db"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace rodovia

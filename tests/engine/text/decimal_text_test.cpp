@@ -16,7 +16,7 @@ TEST(GeneralText, ReadsBackAsTheSameValue) {
     std::mt19937 rng(12345);
     for (int i = 0; i < 20000; ++i) {
         // Any finite bit pattern, subnormals and extremes included.
-        const std::uint32_t bits = rng();
+        const auto bits = static_cast<std::uint32_t>(rng());
         float f;
         std::memcpy(&f, &bits, sizeof f);
         if (!std::isfinite(f) || f == 0) continue;

@@ -23,7 +23,7 @@ json framesOf(int n, double dt) { return {{"frames", n}, {"dt", dt}}; }
 std::string label(const json& d) {
     return d["objects"]["progressText"]["components"]["Text"]["text"];
 }
-double bar(const json& d) {
+float bar(const json& d) {
     return d["objects"]["progressBar"]["components"]["Image"]["fillAmount"];
 }
 
@@ -41,13 +41,13 @@ TEST(LoadingScreen, ShowsTheLoadersProgressTruncated) {
         float progress;
         const char* initialText;
         const char* shown;
-        double fill;
+        float fill;
     };
     const Case cases[] = {
-        {0.5f, "Carregando", "Carregando 50%", 0.5},
-        {0.899f, "Carregando", "Carregando 89%", 0.89},
-        {0.5f, "", " 50%", 0.5},
-        {0.0f, "Carregando", "Carregando 0%", 0.0},
+        {0.5f, "Carregando", "Carregando 50%", 0.5f},
+        {0.899f, "Carregando", "Carregando 89%", 0.89f},
+        {0.5f, "", " 50%", 0.5f},
+        {0.0f, "Carregando", "Carregando 0%", 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -80,7 +80,9 @@ void drive(GameSession& s, std::vector<Vector3> path, Check check) {
         float yaw = std::atan2(leg.x, leg.z) * 57.29578f;
         int hops = std::max(1, static_cast<int>(std::ceil(length / 8)));
         for (int h = 1; h <= hops; ++h) {
-            json d = s.play({moveTruck(at + leg * (static_cast<float>(h) / hops), yaw), frames(7)});
+            json d = s.play(
+                {moveTruck(at + leg * (static_cast<float>(h) / static_cast<float>(hops)), yaw),
+                 frames(7)});
             check(d);
         }
         at = to;
@@ -91,9 +93,9 @@ std::vector<Vector3> routePoints(const std::vector<int>& nodes) {
     std::vector<Vector3> out;
     for (int n : nodes) {
         if (n < 16)
-            out.push_back({(n % 4) * 40.f, 0, (n / 4) * 40.f});
+            out.push_back({static_cast<float>(n % 4) * 40.f, 0, static_cast<float>(n / 4) * 40.f});
         else if (n < 21)
-            out.push_back({180.f + (n - 16) * 60.f, 0, 40});
+            out.push_back({180.f + static_cast<float>(n - 16) * 60.f, 0, 40});
         else
             out.push_back({420, 0, 100});
     }

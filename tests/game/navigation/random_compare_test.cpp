@@ -32,7 +32,7 @@ Vector3 randomPosition(Rng& rng, Layout layout, int side) {
         case Layout::Scatter:
             return {real(rng, -100, 100), real(rng, -5, 5), real(rng, -100, 100)};
         case Layout::Far:  // steps and sums near and past the int range
-            return {pick(rng, 0, side) * 15000.f, 0.f, pick(rng, 0, side) * 15000.f};
+            return {float(pick(rng, 0, side)) * 15000.f, 0.f, float(pick(rng, 0, side)) * 15000.f};
         case Layout::Tiny:
             return {real(rng, 0, 2), 0.f, real(rng, 0, 2)};
     }

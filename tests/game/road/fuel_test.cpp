@@ -40,7 +40,7 @@ TEST(Fuel, RunningDryShowsTheWarningAndRefuellingChargesTheBillOnceFull) {
     EXPECT_GT(fuel.GasolinaTruck, 100.0f) << "the last frame's fill is kept";
     EXPECT_EQ(fuel.PrecoTotal, 0.0f);
     // One sixth of the 6.00 unit price per sixtieth of a second of filling, whoever pays.
-    EXPECT_NEAR(DataGame::Dinheiro, -n * 1.0f, 1e-3f * n);
+    EXPECT_NEAR(DataGame::Dinheiro, -static_cast<float>(n), 1e-3f * static_cast<float>(n));
     EXPECT_EQ(text(s, "fuelPrice"), "$6");
 
     json d = s.play({frames(2)});

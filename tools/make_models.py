@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Writes the game's low-poly models (glTF 2.0 binary) and sticker textures (PNG).
+
+  assets/models/truck00.glb ... truck19.glb   twenty trucks: cab, chassis, lights, tanks,
+                                              stacks; the big ones pull a trailer
+  assets/models/wheel00.glb ... wheel14.glb   fifteen wheel designs (one wheel, axle along x)
+  assets/models/px.glb, spoiler.glb           the body part and the roof spoiler
+  assets/textures/sticker_<family>_<n>.png    nine designs for each of the four sticker
+                                              families (lateral, porta, capo, traseira)
+
+Units are metres, y up, the truck's nose towards +z, wheels left out (the scenes place them),
+the origin on the ground under the middle of the front axle. Every model is symmetric in x, so
+it reads the same in either handedness. One primitive per colour keeps draw calls low.
+Standard library only; the output is deterministic.
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+MODELS = os.path.join(ROOT, "models")
+TEXTURES = os.path.join(ROOT, "textures")
+
+
+class Mesh:
+    """Triangles grouped by material colour."""
+
+    def __init__(self):
+        self.parts = {}  # (r, g, b, metal, rough) -> (positions, normals, uvs, indices)
+
+    def _part(self, material):
+        return self.parts.setdefault(material, ([], [], [], []))
+
+    def quad(self, material, a, b, c, d, n):
+        pos, nor, uv, idx = self._part(material)
+        base = len(pos)
+        pos += [a, b, c, d]
+        nor += [n] * 4
+        uv += [(0, 1), (1, 1), (1, 0), (0, 0)]
+        idx += [base, base + 1, base + 2, base, base + 2, base + 3]
+
+    def tri(self, material, a, b, c, n):
+        pos, nor, uv, idx = self._part(material)
+        base = len(pos)
+        pos += [a, b, c]
+        nor += [n] * 3
+        uv += [(0.5, 0.5), (0, 0), (1, 0)]
+        idx += [base, base + 1, base + 2]
+
+    def box(self, material, center, size):
+        cx, cy, cz = center
+        hx, hy, hz = (s / 2 for s in size)
+        x0, x1, y0, y1, z0, z1 = cx - hx, cx + hx, cy - hy, cy + hy, cz - hz, cz + hz
+        # Counter-clockwise seen from outside.
+        self.quad(material, (x1, y0, z0), (x1, y1, z0), (x1, y1, z1), (x1, y0, z1), (1, 0, 0))
+        self.quad(material, (x0, y0, z1), (x0, y1, z1), (x0, y1, z0), (x0, y0, z0), (-1, 0, 0))
+        self.quad(material, (x0, y1, z0), (x0, y1, z1), (x1, y1, z1), (x1, y1, z0), (0, 1, 0))
+        self.quad(material, (x0, y0, z1), (x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (0, -1, 0))
+        self.quad(material, (x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1), (0, 0, 1))
+        self.quad(material, (x1, y0, z0), (x0, y0, z0), (x0, y1, z0), (x1, y1, z0), (0, 0, -1))
+
+    def cylinder(self, material, center, radius, length, axis, segments=12, caps=True):
+        """A cylinder along axis 'x', 'y' or 'z'."""
+
+        def place(u, v, w):  # u, v across the axis, w along it
+            x, y, z = {"x": (w, u, v), "y": (v, w, u), "z": (u, v, w)}[axis]
+            return (center[0] + x, center[1] + y, center[2] + z)
+
+        h = length / 2
+        for i in range(segments):
+            a0 = 2 * math.pi * i / segments
+            a1 = 2 * math.pi * (i + 1) / segments
+            am = (a0 + a1) / 2
+            u0, v0 = radius * math.cos(a0), radius * math.sin(a0)
+            u1, v1 = radius * math.cos(a1), radius * math.sin(a1)
+            n = place(math.cos(am), math.sin(am), 0)
+            n = tuple(n[k] - center[k] for k in range(3))
+            self.quad(material, place(u0, v0, -h), place(u1, v1, -h), place(u1, v1, h),
+                      place(u0, v0, h), n)
+            if caps:
+                for sign in (-1, 1):
+                    cap_n = tuple(c - center[k] for k, c in enumerate(place(0, 0, sign)))
+                    c = place(0, 0, sign * h)
+                    p0, p1 = place(u0, v0, sign * h), place(u1, v1, sign * h)
+                    if sign > 0:
+                        self.tri(material, c, p0, p1, cap_n)
+                    else:
+                        self.tri(material, c, p1, p0, cap_n)
+
+    def write_glb(self, path, name):
+        chunks, views, accessors, materials, primitives = bytearray(), [], [], [], []
+
+        def add(data, target, count, kind, ctype, lo=None, hi=None):
+            while len(chunks) % 4:
+                chunks.append(0)
+            views.append({"buffer": 0, "byteOffset": len(chunks), "byteLength": len(data),
+                          "target": target})
+            chunks.extend(data)
+            acc = {"bufferView": len(views) - 1, "componentType": ctype, "count": count,
+                   "type": kind}
+            if lo is not None:
+                acc["min"], acc["max"] = lo, hi
+            accessors.append(acc)
+            return len(accessors) - 1
+
+        for (r, g, b, metal, rough), (pos, nor, uv, idx) in sorted(self.parts.items()):
+            lo = [round(min(p[k] for p in pos), 5) for k in range(3)]
+            hi = [round(max(p[k] for p in pos), 5) for k in range(3)]
+            flat = lambda rows: b"".join(struct.pack("<%df" % len(t), *t) for t in rows)
+            norm = [tuple(c / (math.sqrt(sum(x * x for x in n)) or 1) for c in n) for n in nor]
+            attrs = {
+                "POSITION": add(flat(pos), 34962, len(pos), "VEC3", 5126, lo, hi),
+                "NORMAL": add(flat(norm), 34962, len(nor), "VEC3", 5126),
+                "TEXCOORD_0": add(flat(uv), 34962, len(uv), "VEC2", 5126),
+            }
+            indices = add(struct.pack("<%dH" % len(idx), *idx), 34963, len(idx), "SCALAR", 5123)
+            materials.append({"pbrMetallicRoughness": {
+                "baseColorFactor": [r, g, b, 1.0], "metallicFactor": metal,
+                "roughnessFactor": rough}})
+            primitives.append({"attributes": attrs, "indices": indices,
+                               "material": len(materials) - 1})
+        doc = {
+            "asset": {"version": "2.0", "generator": "rodovia tools/make_models.py"},
+            "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": name}],
+            "meshes": [{"name": name, "primitives": primitives}],
+            "materials": materials, "accessors": accessors, "bufferViews": views,
+            "buffers": [{"byteLength": len(chunks)}],
+        }
+        text = json.dumps(doc, separators=(",", ":")).encode()
+        text += b" " * (-len(text) % 4)
+        while len(chunks) % 4:
+            chunks.append(0)
+        body = (struct.pack("<II", len(text), 0x4E4F534A) + text +
+                struct.pack("<II", len(chunks), 0x004E4942) + bytes(chunks))
+        with open(path, "wb") as f:
+            f.write(struct.pack("<III", 0x46546C67, 2, 12 + len(body)) + body)
+
+
+def paint(rgb, metal=0.1, rough=0.6):
+    return (round(rgb[0], 4), round(rgb[1], 4), round(rgb[2], 4), metal, rough)
+
+
+GLASS = paint((0.08, 0.11, 0.14), 0.2, 0.15)
+CHROME = paint((0.78, 0.79, 0.8), 0.9, 0.25)
+BLACK = paint((0.06, 0.06, 0.07), 0.0, 0.8)
+LIGHT = paint((1.0, 0.95, 0.75), 0.0, 0.3)
+TAIL = paint((0.8, 0.05, 0.04), 0.0, 0.4)
+STEEL = paint((0.35, 0.36, 0.38), 0.6, 0.5)
+
+# Twenty trucks: (cab colour, stripe colour, cab length, cab height, wheelbase, body kind).
+# Body kinds: "box" a rigid cargo box, "flat" a flatbed, "tank" a tanker trailer, "trailer" a
+# semi-trailer box, "none" a tractor alone.
+TRUCKS = [
+    ((0.85, 0.1, 0.08), (0.95, 0.95, 0.95), 2.0, 2.9, 3.6, "box"),
+    ((0.1, 0.3, 0.75), (0.95, 0.8, 0.1), 2.0, 2.9, 3.6, "flat"),
+    ((0.95, 0.95, 0.93), (0.1, 0.45, 0.2), 2.1, 3.0, 3.8, "box"),
+    ((0.95, 0.7, 0.05), (0.1, 0.1, 0.1), 2.1, 3.0, 3.8, "none"),
+    ((0.15, 0.5, 0.25), (0.95, 0.95, 0.95), 2.2, 3.1, 4.0, "flat"),
+    ((0.1, 0.1, 0.12), (0.85, 0.1, 0.08), 2.2, 3.1, 4.0, "none"),
+    ((0.55, 0.1, 0.5), (0.95, 0.8, 0.1), 2.2, 3.1, 4.0, "box"),
+    ((0.9, 0.4, 0.05), (0.2, 0.2, 0.25), 2.3, 3.2, 4.2, "tank"),
+    ((0.6, 0.62, 0.66), (0.1, 0.3, 0.75), 2.3, 3.2, 4.2, "trailer"),
+    ((0.05, 0.55, 0.6), (0.95, 0.95, 0.95), 2.3, 3.2, 4.2, "flat"),
+    ((0.75, 0.05, 0.15), (0.1, 0.1, 0.1), 2.4, 3.3, 4.4, "trailer"),
+    ((0.1, 0.2, 0.45), (0.8, 0.8, 0.82), 2.4, 3.3, 4.4, "tank"),
+    ((0.98, 0.85, 0.2), (0.85, 0.1, 0.08), 2.4, 3.3, 4.4, "trailer"),
+    ((0.3, 0.32, 0.3), (0.95, 0.7, 0.05), 2.5, 3.4, 4.6, "flat"),
+    ((0.95, 0.95, 0.95), (0.05, 0.55, 0.6), 2.5, 3.4, 4.6, "trailer"),
+    ((0.2, 0.55, 0.15), (0.98, 0.85, 0.2), 2.5, 3.4, 4.6, "tank"),
+    ((0.5, 0.05, 0.05), (0.8, 0.8, 0.82), 2.6, 3.5, 4.8, "trailer"),
+    ((0.05, 0.05, 0.3), (0.9, 0.4, 0.05), 2.6, 3.5, 4.8, "tank"),
+    ((0.8, 0.8, 0.82), (0.55, 0.1, 0.5), 2.7, 3.6, 5.0, "trailer"),
+    ((0.12, 0.12, 0.12), (0.95, 0.7, 0.05), 2.8, 3.7, 5.2, "trailer"),
+]
+
+WIDTH = 2.5
+
+
+def truck(index):
+    colour, stripe, cab_len, cab_h, wheelbase, body = TRUCKS[index]
+    m = Mesh()
+    cab, accent = paint(colour, 0.3, 0.35), paint(stripe, 0.2, 0.45)
+    half = WIDTH / 2
+    front = 1.2  # the cab's nose ahead of the front axle
+    # Chassis rails from the nose to past the rear axle.
+    rear_end = -(wheelbase + 1.4)
+    m.box(STEEL, (0, 0.75, (front + rear_end) / 2), (1.1, 0.3, front - rear_end))
+    # Cab: a lower body, a glass band and a roof; a sleeper box behind on the longer cabs.
+    cab_back = front - cab_len
+    m.box(cab, (0, 1.45, front - cab_len / 2), (WIDTH, 1.4, cab_len))
+    m.box(GLASS, (0, 2.45, front - cab_len / 2 + 0.05), (WIDTH - 0.1, 0.6, cab_len - 0.2))
+    m.box(cab, (0, cab_h - 0.2, front - cab_len / 2), (WIDTH, 0.4, cab_len))
+    m.box(accent, (0, 1.35, front - cab_len / 2), (WIDTH + 0.02, 0.18, cab_len - 0.1))
+    if cab_len >= 2.3:
+        m.box(cab, (0, cab_h + 0.25, cab_back + 0.6), (WIDTH - 0.3, 0.5, 1.2))
+    # Grille, bumper and lights at the nose.
+    m.box(CHROME, (0, 1.2, front + 0.03), (1.4, 0.8, 0.06))
+    m.box(BLACK, (0, 0.55, front + 0.1), (WIDTH, 0.35, 0.25))
+    for sx in (-1, 1):
+        m.box(LIGHT, (sx * (half - 0.3), 0.95, front + 0.04), (0.35, 0.2, 0.06))
+        m.box(CHROME, (sx * (half + 0.12), 2.2, front - 0.3), (0.06, 0.45, 0.2))  # mirrors
+        m.cylinder(CHROME, (sx * 0.9, 0.95, cab_back - 0.6), 0.3, 1.0, "z")  # fuel tanks
+        m.cylinder(CHROME, (sx * (half - 0.15), cab_h + 0.3, cab_back - 0.1), 0.08,
+                   1.6, "y", 8)  # stacks
+        m.box(BLACK, (sx * (half - 0.05), 1.0, -0.05), (0.1, 0.45, 1.3))  # wheel arches
+    # What rides behind the cab.
+    deck_front, deck_back = cab_back - 0.3, rear_end
+    length = deck_front - deck_back
+    mid = (deck_front + deck_back) / 2
+    if body == "box":
+        m.box(paint((0.92, 0.92, 0.9), 0.1, 0.7), (0, 2.1, mid), (WIDTH, 2.4, length))
+        m.box(accent, (0, 2.1, mid), (WIDTH + 0.02, 0.3, length - 0.4))
+    elif body == "flat":
+        m.box(paint((0.4, 0.28, 0.15), 0.0, 0.9), (0, 1.0, mid), (WIDTH, 0.15, length))
+        m.box(accent, (0, 1.45, deck_front - 0.1), (WIDTH, 0.8, 0.15))
+    for sx in (-1, 1):
+        m.box(TAIL, (sx * (half - 0.2), 0.8, rear_end - 0.01), (0.3, 0.15, 0.04))
+    if body in ("tank", "trailer"):
+        # The fifth wheel, then the trailer from just behind the cab to 9 m further back.
+        m.cylinder(BLACK, (0, 0.95, -wheelbase), 0.5, 0.1, "y", 10)
+        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
+        t_mid = (t_front + t_back) / 2
+        if body == "tank":
+            m.cylinder(CHROME, (0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
+            m.box(STEEL, (0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
+        else:
+            m.box(paint((0.93, 0.93, 0.92), 0.1, 0.7), (0, 2.35, t_mid),
+                  (WIDTH, 2.7, t_front - t_back))
+            m.box(accent, (0, 1.15, t_mid), (WIDTH + 0.02, 0.25, t_front - t_back))
+        for sx in (-1, 1):
+            m.box(TAIL, (sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
+        m.box(STEEL, (0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
+    return m
+
+
+# Fifteen wheels: (rim colour, spoke count, rim share of the radius, tyre width).
+WHEELS = [
+    ((0.75, 0.76, 0.78), 0, 0.55, 0.32), ((0.75, 0.76, 0.78), 5, 0.6, 0.32),
+    ((0.1, 0.1, 0.1), 6, 0.6, 0.32), ((0.85, 0.7, 0.2), 8, 0.62, 0.34),
+    ((0.8, 0.1, 0.08), 5, 0.6, 0.34), ((0.9, 0.9, 0.92), 10, 0.65, 0.34),
+    ((0.15, 0.3, 0.75), 6, 0.62, 0.36), ((0.95, 0.95, 0.95), 4, 0.58, 0.36),
+    ((0.3, 0.3, 0.32), 12, 0.66, 0.36), ((0.95, 0.75, 0.05), 5, 0.64, 0.38),
+    ((0.6, 0.62, 0.66), 7, 0.66, 0.38), ((0.1, 0.55, 0.25), 6, 0.64, 0.38),
+    ((0.55, 0.1, 0.5), 8, 0.68, 0.4), ((0.98, 0.98, 0.98), 16, 0.7, 0.4),
+    ((0.2, 0.2, 0.22), 3, 0.62, 0.42),
+]
+WHEEL_RADIUS = 0.52
+
+
+def wheel(index):
+    colour, spokes, share, width = WHEELS[index]
+    m = Mesh()
+    rim = paint(colour, 0.8, 0.3)
+    m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), (0, 0, 0), WHEEL_RADIUS, width, "x", 20)
+    m.cylinder(rim, (0, 0, 0), WHEEL_RADIUS * share, width + 0.02, "x", 20)
+    m.cylinder(CHROME, (0, 0, 0), 0.08, width + 0.06, "x", 8)
+    r = WHEEL_RADIUS * share
+    for s in range(spokes):
+        a = 2 * math.pi * s / spokes
+        m.box(paint(tuple(c * 0.6 for c in colour), 0.7, 0.35),
+              (width / 2 + 0.01, r * 0.5 * math.sin(a), r * 0.5 * math.cos(a)),
+              (0.03, 0.06 + 0.02 * (spokes < 6), r * 0.9))
+    return m
+
+
+def px():
+    """The Px body part: a roof fairing with side skirts."""
+    m = Mesh()
+    body = paint((0.85, 0.86, 0.88), 0.5, 0.3)
+    m.box(body, (0, 3.2, -0.6), (WIDTH - 0.2, 0.35, 1.6))
+    m.box(body, (0, 3.45, -0.9), (WIDTH - 0.4, 0.2, 1.0))
+    for sx in (-1, 1):
+        m.box(body, (sx * (WIDTH / 2 + 0.04), 0.65, -2.5), (0.06, 0.45, 2.6))
+    return m
+
+
+def spoiler():
+    """The spoiler: a wing on two struts over the cab's back edge."""
+    m = Mesh()
+    wing = paint((0.08, 0.08, 0.09), 0.3, 0.4)
+    m.box(wing, (0, 3.55, -1.0), (WIDTH - 0.1, 0.08, 0.5))
+    for sx in (-1, 1):
+        m.box(wing, (sx * 0.8, 3.3, -1.0), (0.08, 0.45, 0.2))
+        m.box(TAIL, (sx * (WIDTH / 2 - 0.1), 3.55, -1.26), (0.3, 0.06, 0.02))
+    return m
+
+
+# ------------------------------------------------------------------------- stickers
+
+def write_png(path, width, height, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+                    for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height,
+                                                                   8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+FAMILIES = ["lateral", "porta", "capo", "traseira"]
+PALETTE = [(230, 40, 30), (250, 200, 20), (30, 90, 200), (20, 160, 80), (240, 240, 240),
+           (20, 20, 24), (240, 120, 20), (150, 40, 160), (30, 190, 200)]
+
+
+def sticker(family, n):
+    """Nine designs a family: stripes, chevrons, flames, stars, checks, waves, dots, bolts,
+    rings; each family has its own pair of colours."""
+    fg = PALETTE[(n + 2 * family) % len(PALETTE)]
+    bg = PALETTE[(n * 4 + family + 5) % len(PALETTE)]
+    size = 64
+
+    def inside(x, y):
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        if n == 0:
+            return int(v * 6) % 2 == 0
+        if n == 1:
+            return int((abs(u - 0.5) + v) * 5) % 2 == 0
+        if n == 2:
+            return v > 0.35 + 0.25 * math.sin(u * 18) * (1 - u)
+        if n == 3:
+            a = math.atan2(v - 0.5, u - 0.5)
+            return math.hypot(u - 0.5, v - 0.5) < 0.22 + 0.16 * math.cos(5 * a)
+        if n == 4:
+            return (int(u * 8) + int(v * 8)) % 2 == 0
+        if n == 5:
+            return math.sin(v * 20 + 3 * math.sin(u * 12)) > 0
+        if n == 6:
+            return math.hypot((u * 6) % 1 - 0.5, (v * 6) % 1 - 0.5) < 0.32
+        if n == 7:
+            return abs((u * 3 + v * 1.5) % 1 - 0.5) < 0.17
+        return int(math.hypot(u - 0.5, v - 0.5) * 14) % 2 == 0
+
+    return size, lambda x, y: (fg if inside(x, y) else bg) + (255,)
+
+
+def main():
+    os.makedirs(MODELS, exist_ok=True)
+    os.makedirs(TEXTURES, exist_ok=True)
+    written = []
+    for i in range(len(TRUCKS)):
+        truck(i).write_glb(os.path.join(MODELS, "truck%02d.glb" % i), "truck%02d" % i)
+        written.append("truck%02d.glb" % i)
+    for i in range(len(WHEELS)):
+        wheel(i).write_glb(os.path.join(MODELS, "wheel%02d.glb" % i), "wheel%02d" % i)
+    px().write_glb(os.path.join(MODELS, "px.glb"), "px")
+    spoiler().write_glb(os.path.join(MODELS, "spoiler.glb"), "spoiler")
+    for f, family in enumerate(FAMILIES):
+        for n in range(9):
+            size, pixel = sticker(f, n)
+            write_png(os.path.join(TEXTURES, "sticker_%s_%d.png" % (family, n)), size, size,
+                      pixel)
+    print("wrote %d trucks, %d wheels, px, spoiler and %d stickers" %
+          (len(TRUCKS), len(WHEELS), 9 * len(FAMILIES)))
+
+
+if __name__ == "__main__":
+    main()
