@@ -32,10 +32,10 @@ void WindowFixture::SetUp() {
     o.echoLog = false;
     world_ = makeGameWorld(o);
     world_->screen() = {kWidth, kHeight};
-    input_ = SdlInputLayer::fromAssets(window_, *world_);
-    gui_ = std::make_unique<ImGuiLayer>(window_, *world_, &input_->touchControls());
-    input_->setWidgetHitTest([this](Vector3 p) { return gui_->overWidget(p); });
-    layers_ = {gui_.get(), input_.get()};
+    interface_ = makeInterfaceLayers(window_, *world_);
+    input_ = interface_.input.get();
+    gui_ = interface_.gui.get();
+    layers_ = interface_.list();
     ASSERT_FALSE(world_->loadSceneNow("garage"));
     // Events left from an earlier test's window are not this test's.
     SDL_PumpEvents();
@@ -44,8 +44,7 @@ void WindowFixture::SetUp() {
 
 void WindowFixture::TearDown() {
     layers_.clear();
-    gui_.reset();
-    input_.reset();
+    interface_ = {};
     if (world_) world_->shutdown();
     world_.reset();
     if (context_) SDL_GL_DeleteContext(context_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/interface_layers.h"
 #include "engine/core/world.h"
 #include "engine/input/sdl_input_layer.h"
 #include "engine/ui/imgui/imgui_layer.h"
@@ -56,8 +57,9 @@ class WindowFixture : public ::testing::Test {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<World> world_;
-    std::unique_ptr<SdlInputLayer> input_;
-    std::unique_ptr<ImGuiLayer> gui_;
+    InterfaceLayers interface_;
+    SdlInputLayer* input_ = nullptr;
+    ImGuiLayer* gui_ = nullptr;
     std::vector<WindowLayer*> layers_;
     std::vector<unsigned char> pixels_;  // RGBA, bottom row first, of the last frame
 };
