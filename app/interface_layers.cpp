@@ -8,6 +8,7 @@ InterfaceLayers makeInterfaceLayers(SDL_Window* window, World& world) {
     l.gui = std::make_unique<ImGuiLayer>(window, world, &l.input->touchControls());
     ImGuiLayer* gui = l.gui.get();
     l.input->setWidgetHitTest([gui](Vector3 p) { return gui->overWidget(p); });
+    l.settings = std::make_unique<SettingsPanel>(world, *l.gui, *l.input);
     return l;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The window layers of the game's interface, wired together: the GUI (widgets, GUI labels,
-// touch pads) over the 3D scene and the input from the window's events. The app drives them
-// in list() order (the GUI lays out the widgets first, so fingers on them reach the widgets).
+// The window layers of the game's interface, wired together: the settings panel, the GUI
+// (widgets, GUI labels, touch pads) over the 3D scene and the input from the window's events. The
+// app drives them in list() order (the GUI lays out the widgets first, so fingers on them reach the
+// widgets).
 #include <memory>
 #include <vector>
 
+#include "app/settings_panel.h"
 #include "engine/input/sdl_input_layer.h"
 #include "engine/ui/imgui/imgui_layer.h"
 
@@ -17,8 +19,12 @@ class World;
 struct InterfaceLayers {
     std::unique_ptr<SdlInputLayer> input;
     std::unique_ptr<ImGuiLayer> gui;
+    std::unique_ptr<SettingsPanel> settings;
 
-    [[nodiscard]] std::vector<WindowLayer*> list() const { return {gui.get(), input.get()}; }
+    // The settings panel sees keys first (Escape is its own).
+    [[nodiscard]] std::vector<WindowLayer*> list() const {
+        return {settings.get(), gui.get(), input.get()};
+    }
 };
 
 // Needs the window's GL context current; the layers keep `window` and `world` and must go

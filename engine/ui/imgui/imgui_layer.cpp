@@ -60,7 +60,12 @@ void ImGuiLayer::layout(World& world) {
 
 void ImGuiLayer::beforeUpdate(World& world) {
     layout(world);
-    pointer_.update(widgets_, world.input().takePointerEvents(), world.input());
+    auto events = world.input().takePointerEvents();
+    if (modal_) {
+        pointer_ = WidgetPointer();  // a press begun before the panel opened comes to nothing
+        return;
+    }
+    pointer_.update(widgets_, events, world.input());
 }
 
 void ImGuiLayer::draw(World& world) {
@@ -87,6 +92,7 @@ void ImGuiLayer::draw(World& world) {
     painter.widgets(widgets_, pointer_.pressed());
     painter.labels(world.gui());
     if (pads_) painter.touchPads(*pads_);
+    for (auto& panel : panels_) panel(world);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -3,6 +3,7 @@
 // them, the immediate GUI's labels of this frame, and the touch pads. Before each update it
 // plays the pointer's presses and releases against the widgets (WidgetPointer), so a tap on a
 // button is the same click the runner's click step makes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ class ImGuiLayer final : public WindowLayer {
     }
     [[nodiscard]] const GuiFont& font() const { return font_; }
 
+    // Extra GUI windows (a settings panel): called inside each GUI frame, after the widgets.
+    void addPanel(std::function<void(World&)> panel) { panels_.push_back(std::move(panel)); }
+    // While modal, the pointer works the panels only: the scene's widgets ignore it.
+    void setModal(bool modal) { modal_ = modal; }
+    [[nodiscard]] bool modal() const { return modal_; }
+
   private:
     void layout(World& world);
 
@@ -54,6 +61,8 @@ class ImGuiLayer final : public WindowLayer {
     float dpiOverride_ = 0;
     std::vector<WidgetView> widgets_;
     WidgetPointer pointer_;
+    std::vector<std::function<void(World&)>> panels_;
+    bool modal_ = false;
     bool reportedFont_ = false;
 };
 

@@ -2,7 +2,10 @@
 // and keys do through the window's events.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_scene_system.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fill_image.h"
 #include "game/state/DataGame.h"
@@ -142,6 +145,54 @@ TEST_F(ScreenWindow, TheWorkshopDrawsItsLabelsAndButtons) {
     const GuiRect buy = rectOf("wheelBuy");
     const Rgb face = pixel(static_cast<int>(buy.x + 4), static_cast<int>(buy.y + buy.height / 2));
     EXPECT_NEAR(face.b, 0xD8, 12) << shot;
+}
+
+}  // namespace
+}  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+using SettingsWindow = WindowFixture;
+
+TEST_F(SettingsWindow, EscapeOpensThePanelWhichKeepsThePointerFromTheWidgets) {
+    frames(2);
+    const Rgb before = pixel(kWidth / 2, kHeight / 2);
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    frames(2);
+    ASSERT_TRUE(interface_.settings->open());
+    const std::string shot = screenshot("settings_panel");
+    const Rgb panel = pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(std::abs(panel.b - before.b), 40) << "no panel drawn over the garage: " << shot;
+    EXPECT_FALSE(world_->input().keyDown("escape")) << "the panel keeps its key";
+    // The next button lies outside the panel, but the panel is modal.
+    const GuiRect next = rectOf("next");
+    click(next.x + next.width / 2, next.y + next.height / 2);
+    frames(1);
+    EXPECT_EQ(DataGame::TruckIndex, 0);
+    key(SDLK_ESCAPE, true);
+    frames(1);
+    EXPECT_FALSE(interface_.settings->open());
+    click(next.x + next.width / 2, next.y + next.height / 2);
+    frames(1);
+    EXPECT_EQ(DataGame::TruckIndex, 1);
+}
+
+TEST_F(SettingsWindow, VolumesAndPadsAreKeptAndTakeEffectAtOnce) {
+    SettingsPanel::setMasterVolume(*world_, 0.25f);
+    SettingsPanel::setMusicVolume(*world_, 2.0f);
+    interface_.settings->setTouchPads(*world_, 1);
+    EXPECT_FLOAT_EQ(world_->prefs().getFloat(kMasterVolumeKey), 0.25f);
+    EXPECT_FLOAT_EQ(world_->prefs().getFloat(kMusicVolumeKey), 1.0f);
+    EXPECT_EQ(world_->prefs().getInt(SettingsPanel::kTouchPadsKey), 1);
+    auto* audio = world_->system<AudioSceneSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FLOAT_EQ(audio->audio().masterVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio->audio().groupVolume(SoundGroup::Music), 1.0f);
+    ASSERT_FALSE(world_->loadSceneNow("driving"));
+    frames(1);
+    EXPECT_TRUE(input_->touchControls().shown()) << "pads set to always show";
 }
 
 }  // namespace
