@@ -7,6 +7,12 @@
 
 #include "game/state/DataGame.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's GL driver leaks a little at every context it makes and unloads itself before the leak
+// report, so its leaks cannot be suppressed by name: these tests check memory errors, not leaks.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 namespace rodovia::testing {
 
 void WindowFixture::SetUp() {
