@@ -2,6 +2,7 @@
 // truck through the same held keys the keyboard uses.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/vehicle_controller.h"
 #include "tests/engine/ui/window_fixture.h"
@@ -64,6 +65,21 @@ TEST_F(DrivingWindow, SteeringPadsTurnTheWheelsAndSlidingSwitchesSides) {
     frames(1);
     EXPECT_FALSE(world_->input().keyHeld("a"));
     EXPECT_TRUE(world_->input().keyHeld("d"));
+}
+
+TEST_F(DrivingWindow, KeysPressTheCabButtonsOfTheConfigurationFile) {
+    const bool chase = world_->findById("chaseCam")->activeSelf();
+    key(SDLK_c, true);
+    key(SDLK_c, false);
+    frames(2);
+    EXPECT_NE(world_->findById("chaseCam")->activeSelf(), chase) << "C steps to the next view";
+    auto* horn = world_->findById("horn")->getComponent<AudioSource>();
+    key(SDLK_h, true);
+    frames(1);
+    EXPECT_TRUE(horn->isPlaying()) << "H down sounds the horn";
+    key(SDLK_h, false);
+    frames(1);
+    EXPECT_FALSE(horn->isPlaying()) << "H up stops it";
 }
 
 TEST_F(DrivingWindow, AHotPluggedControllerDrivesWithItsTriggerAndStick) {

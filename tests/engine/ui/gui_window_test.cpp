@@ -110,6 +110,40 @@ TEST_F(GarageWindow, KeyboardEdgesReachInput) {
     EXPECT_EQ(DataGame::Dinheiro, money + 10000);
 }
 
+TEST_F(GarageWindow, MouseMotionWheelAndPinchFeedTheConfiguredAxes) {
+    frames(1);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window_);
+    motion.motion.x = 700;
+    motion.motion.y = 300;
+    motion.motion.xrel = 20;
+    motion.motion.yrel = -10;  // up the screen
+    push(motion);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(window_);
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(wheel);
+    frames(1);
+    // input.json: 0.1 axis units per pixel and per notch.
+    EXPECT_FLOAT_EQ(world_->input().axis("Mouse X"), 2.0f);
+    EXPECT_FLOAT_EQ(world_->input().axis("Mouse Y"), 1.0f);
+    EXPECT_FLOAT_EQ(world_->input().axis("Mouse ScroolWheel"), 0.1f);
+    EXPECT_FLOAT_EQ(world_->input().pointerPosition().x, 700);
+    frames(1);
+    EXPECT_FLOAT_EQ(world_->input().axis("Mouse X"), 0.0f) << "motion lasts one frame";
+    SDL_Event pinch{};
+    pinch.type = SDL_MULTIGESTURE;
+    pinch.mgesture.numFingers = 2;
+    pinch.mgesture.dDist = 0.1f;  // fingers moving apart: zoom in
+    push(pinch);
+    frames(1);
+    EXPECT_FLOAT_EQ(world_->input().axis("Mouse ScroolWheel"), 0.1f);
+}
+
 }  // namespace
 }  // namespace rodovia::testing
 
