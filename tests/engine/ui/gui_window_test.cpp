@@ -8,6 +8,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fill_image.h"
+#include "game/flow/FPSDisplay.h"
 #include "game/state/DataGame.h"
 #include "tests/engine/ui/window_fixture.h"
 
@@ -108,6 +109,26 @@ TEST_F(GarageWindow, KeyboardEdgesReachInput) {
     EXPECT_FALSE(world_->input().keyHeld("w"));
     // The wallet's own key added money on the frame "e" went down.
     EXPECT_EQ(DataGame::Dinheiro, money + 10000);
+}
+
+TEST_F(GarageWindow, ImmediateGuiLabelsAreDrawnInTheirRects) {
+    // The frame-rate overlay draws "16.7 ms (60 fps)" in dark blue across the top, 2% of the
+    // screen's height tall.
+    world_->addComponent<FPSDisplay>(world_->createObject("fps"));
+    frames(30);
+    ASSERT_EQ(world_->gui().drawnCount(), 1u);
+    const GuiLabel label = world_->gui().drawnAt(0);
+    EXPECT_EQ(label.rect.height, 14);
+    screenshot("garage_fps_label");
+    int blue = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (Rgb c = pixel(x, y); c.b > c.r + 40 && c.r < 60) ++blue;
+    EXPECT_GT(blue, 40) << "no dark blue text in the label's rect";
+    int below = 0;
+    for (int x = 0; x < 200; ++x)
+        if (Rgb c = pixel(x, 16); c.r < 60) ++below;
+    EXPECT_EQ(below, 0) << "the label spills out of its rect";
 }
 
 TEST_F(GarageWindow, MouseMotionWheelAndPinchFeedTheConfiguredAxes) {
