@@ -36,12 +36,6 @@ struct ButtonBinding {
 
 }  // namespace
 
-struct SdlInputLayer::Controller {
-    SDL_GameController* handle = nullptr;
-    std::map<std::string, bool> axisHeld;  // "axis sign" -> held
-    std::set<int> buttonsDown;
-};
-
 namespace {
 
 std::vector<AxisBinding> axisBindings(const ControlsConfig& c, Log* log) {
@@ -76,6 +70,18 @@ std::vector<ButtonBinding> buttonBindings(const ControlsConfig& c) {
 
 }  // namespace
 
+struct SdlInputLayer::Controller {
+    SDL_GameController* handle = nullptr;
+    std::map<std::string, bool> axisHeld;  // "axis sign key" -> held
+    std::set<int> buttonsDown;
+};
+
+// The controller half of the configuration, resolved to SDL's names once.
+struct SdlInputLayer::PadBindings {
+    std::vector<AxisBinding> axes;
+    std::vector<ButtonBinding> buttons;
+};
+
 SdlInputLayer::SdlInputLayer(SDL_Window* window, World& world, ControlsConfig config)
     : window_(window), config_(std::move(config)), holds_(world.input()), touch_(config_.touch) {
     for (const auto& [key, names] : config_.keys) {
@@ -96,7 +102,8 @@ SdlInputLayer::SdlInputLayer(SDL_Window* window, World& world, ControlsConfig co
                                          SDL_CONTROLLER_BUTTON_INVALID)
             world.log().error("controls: no controller button named \"" + c.controller + "\"");
     }
-    axisBindings(config_, &world.log());
+    pad_ = std::make_unique<PadBindings>(
+        PadBindings{axisBindings(config_, &world.log()), buttonBindings(config_)});
 
     controllerSubsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!controllerSubsystem_) {
@@ -216,10 +223,10 @@ void SdlInputLayer::closeController(int instance, World& world) {
     auto it = controllers_.find(instance);
     if (it == controllers_.end()) return;
     Controller& c = *it->second;
-    for (const auto& b : buttonBindings(config_)) {
+    for (const auto& b : pad_->buttons) {
         if (c.buttonsDown.count(b.button)) holds_.release(b.key);
     }
-    for (const auto& a : axisBindings(config_, nullptr)) {
+    for (const auto& a : pad_->axes) {
         auto held = c.axisHeld.find(std::to_string(a.axis) + (a.sign < 0 ? "-" : "+") + a.key);
         if (held != c.axisHeld.end() && held->second) holds_.release(a.key);
     }
@@ -238,7 +245,7 @@ void SdlInputLayer::controllerButton(int instance, int button, bool down, World&
     } else {
         c.buttonsDown.erase(button);
     }
-    for (const auto& b : buttonBindings(config_)) {
+    for (const auto& b : pad_->buttons) {
         if (b.button != button) continue;
         down ? holds_.hold(b.key) : holds_.release(b.key);
     }
@@ -258,7 +265,7 @@ void SdlInputLayer::controllerAxis(int instance, int axis, int value) {
     const bool trigger =
         axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     const float threshold = trigger ? kTriggerThreshold : kStickThreshold;
-    for (const auto& a : axisBindings(config_, nullptr)) {
+    for (const auto& a : pad_->axes) {
         if (a.axis != axis) continue;
         const bool on = v * static_cast<float>(a.sign) > threshold;
         bool& held = c.axisHeld[std::to_string(a.axis) + (a.sign < 0 ? "-" : "+") + a.key];

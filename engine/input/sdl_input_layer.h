@@ -18,7 +18,6 @@
 #include "engine/window/window_layer.h"
 
 struct SDL_Window;
-struct _SDL_GameController;
 
 namespace rodovia {
 
@@ -50,6 +49,7 @@ class SdlInputLayer final : public WindowLayer {
 
   private:
     struct Controller;
+    struct PadBindings;
 
     void keyboard(int keycode, bool down, World& world);
     void click(const std::string& object, World& world);
@@ -74,6 +74,7 @@ class SdlInputLayer final : public WindowLayer {
     std::map<int, std::vector<std::string>> keysDown_;     // keys a keyboard key holds now
     long long pointerFinger_ = -1;
     bool pointerFingerActive_ = false;
+    std::unique_ptr<PadBindings> pad_;
     std::map<int, std::unique_ptr<Controller>> controllers_;  // by joystick instance id
     bool controllerSubsystem_ = false;
 };
