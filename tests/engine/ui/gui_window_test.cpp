@@ -109,6 +109,17 @@ TEST_F(GarageWindow, KeyboardEdgesReachInput) {
     EXPECT_FALSE(world_->input().keyHeld("w"));
     // The wallet's own key added money on the frame "e" went down.
     EXPECT_EQ(DataGame::Dinheiro, money + 10000);
+    // Keys held while the window loses the keyboard never come up here: they are let go.
+    key(SDLK_a, true);
+    frames(1);
+    EXPECT_TRUE(world_->input().keyHeld("a"));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(window_);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    frames(1);
+    EXPECT_FALSE(world_->input().keyHeld("a"));
 }
 
 TEST_F(GarageWindow, ImmediateGuiLabelsAreDrawnInTheirRects) {
