@@ -63,30 +63,30 @@ std::string defaultAssetsDir() {
 }
 
 std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
-    Log bootLog;
-    bootLog.setEcho(options.echoLog);
+    // The store opens before the World exists; what it says meanwhile is kept here and copied
+    // into the World's log, which the store then uses for the rest of its life.
+    Log openingLog;
+    openingLog.setEcho(options.echoLog);
     std::string path = options.prefsPath.value_or(PreferenceStore::defaultPath());
     std::unique_ptr<PreferenceStore> prefs =
-        path == ":memory:" ? PreferenceStore::inMemory() : PreferenceStore::open(path, bootLog);
+        path == ":memory:" ? PreferenceStore::inMemory() : PreferenceStore::open(path, openingLog);
     WorldOptions wo;
     wo.assetsDir = options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir;
     if (options.locale) wo.culture = Culture::named(*options.locale);
     auto world = std::make_unique<World>(gameRegistry(), std::move(prefs), std::move(wo));
-    world->log().setEcho(options.echoLog);
-    if (!defaultsError().empty()) world->log().error(defaultsError());
+    Log& log = world->log();
+    log.setEcho(false);  // already echoed once
+    for (const auto& line : openingLog.lines()) {
+        line.level == LogLevel::Error ? log.error(line.text) : log.info(line.text);
+    }
+    log.setEcho(options.echoLog);
+    if (!world->culture().fallbackReason().empty()) log.error(world->culture().fallbackReason());
+    if (!defaultsError().empty()) log.error(defaultsError());
     installInput(*world);
     installPhysics(*world);
     installAudio(*world);
     installNet(*world);
     installAds(*world);
-    // What the store said while opening belongs in the game's log too.
-    for (const auto& line : bootLog.lines()) {
-        Log& log = world->log();
-        bool echo = options.echoLog;
-        log.setEcho(false);
-        line.level == LogLevel::Error ? log.error(line.text) : log.info(line.text);
-        log.setEcho(echo);
-    }
     return world;
 }
 

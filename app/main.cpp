@@ -2,7 +2,7 @@
 //
 //   set up   parse options, open the saved game, build the World
 //   update   play the script (or the demo drive through the garage), frame by frame
-//   tear down flush the saved game, write the dump
+//   tear down flush the saved game, write the dump (also after SIGINT, SIGTERM or SIGHUP)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/quit_signals.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/world.h"
 #include "engine/input/controls_config.h"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
         script = nlohmann::json::array({{{"frames", o.frames}}});
     }
 
+    // From here on a quit signal ends the run between two frames, and the saved game is flushed
+    // on the way out like at the end of any run.
+    rodovia::installQuitSignals();
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
     if (o.headless) setenv("RODOVIA_AUDIO", "headless", 0);
     auto world = rodovia::makeGameWorld(o.game);
@@ -154,13 +158,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto report = [&](const std::string& line) {
-        if (!o.quiet) std::printf("%s\n", line.c_str());
+        if (o.quiet) return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);  // whoever follows the run (a test, a tool) sees each step as it ends
     };
     rodovia::ScriptRunner runner(*world, report);
     if (o.dump) runner.setDumpPath(*o.dump);
     runner.setPaced(!o.headless);
+    runner.setStopWhen([] { return rodovia::quitSignal() != 0; });
     auto failure = runner.run(script);
     world->shutdown();
+    if (runner.stopped() && !o.quiet) {
+        std::printf("rodovia: %s: saved the game and quitting\n",
+                    rodovia::quitSignalName(rodovia::quitSignal()));
+    }
     if (o.dump) {
         std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
         out << rodovia::dumpState(*world).dump(2) << '\n';

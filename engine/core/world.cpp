@@ -41,7 +41,9 @@ World::World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> pref
     : registry_(registry),
       prefs_(std::move(prefs)),
       options_(std::move(options)),
-      random_(options_.randomSeed) {}
+      random_(options_.randomSeed) {
+    if (prefs_) prefs_->setLog(&log_);
+}
 
 World::~World() {
     shutdown();

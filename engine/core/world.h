@@ -56,7 +56,9 @@ class World {
 
     // --- frame ---
     void frame(float unscaledDeltaTime);
-    // Flushes the preferences; call when the game pauses or quits.
+    // Flushes the preferences now. The app calls it on every orderly way out and whenever it
+    // may be stopped without notice: quit, window closed, app going to the background. Safe to
+    // call more than once; the World goes on working after it.
     void shutdown();
 
     // --- scenes ---
@@ -161,9 +163,9 @@ class World {
     void reportFailure(Component& component, const char* hook, const char* what);
 
     const TypeRegistry& registry_;
+    Log log_;  // before prefs_: the store logs to it until its last flush
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
-    Log log_;
     Time time_;
     Input input_;
     Random random_;

@@ -30,6 +30,10 @@ class PrefTable {
         const int64_t index = indexOf(key, hashOf(key));
         return index < 0 ? nullptr : &entries_[static_cast<size_t>(index)].value;
     }
+    // The key's index for entry(), or -1.
+    [[nodiscard]] int64_t findIndex(std::string_view key) const {
+        return indexOf(key, hashOf(key));
+    }
     // Marks the key pending unless it already holds exactly this value (same type, same bits).
     void setFloat(std::string_view key, float value) { set(key, value); }
     void setInt(std::string_view key, int value) { set(key, value); }

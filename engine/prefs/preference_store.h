@@ -19,16 +19,25 @@ class PreferenceStore {
 
     // A store with no file: nothing survives the process.
     static std::unique_ptr<PreferenceStore> inMemory();
-    // Opens (or creates) the SQLite file at `path`, creating parent folders. An unreadable or
-    // corrupt file is moved aside (an error line on `log` names both paths) and the store
-    // starts empty. Never fails: without a usable file it runs in memory and logs why.
-    // `log` must outlive the store.
+    // Opens (or creates) the SQLite file at `path`, creating parent folders, and locks it
+    // (`path`.lock) for the store's life. Never fails; what it could not do goes to `log`:
+    // - a file that fails its integrity check (corrupt, not a database) is moved aside with its
+    //   -wal and -shm files and the store starts empty;
+    // - a file that can be read but not written (read-only file or folder, a full disk, held
+    //   by another copy of the game, saved by a newer version of the game) is loaded and
+    //   played in memory, never written, and one error line says which file and why;
+    // - without any usable file the store runs in memory, saying why.
+    // The store logs to `log` until setLog() names another.
     static std::unique_ptr<PreferenceStore> open(const std::string& path, Log& log);
     // $XDG_DATA_HOME/rodovia/prefs.db, or ~/.local/share/rodovia/prefs.db.
     static std::string defaultPath();
 
     // Flushes what is still pending.
     virtual ~PreferenceStore() = default;
+
+    // Where failures of later flushes are told (nullptr: nowhere). The log must outlive the
+    // store or be replaced first; the World points its store at its own log.
+    virtual void setLog(Log* log) = 0;
 
     [[nodiscard]] virtual bool hasKey(std::string_view key) const = 0;
     // Reading a missing key, or a key that holds the other type, gives `fallback`.
@@ -40,13 +49,15 @@ class PreferenceStore {
 
     // Writes changed keys in one transaction if at least a second has passed since the last
     // flush; `now` is unscaled seconds from any fixed origin. The first call starts the clock.
+    // While saving fails the wait doubles up to 8 s, and is a second again once one succeeds.
     virtual void flushIfDue(double now) = 0;
     // Writes changed keys now (scene load, pause, quit).
     virtual void flush() = 0;
     // Keys changed since the last successful flush. A failed write keeps them pending and is
-    // tried again by the next flush.
+    // tried again by the next flush; each distinct reason is logged once (naming the file) until
+    // a flush succeeds again.
     [[nodiscard]] virtual size_t pendingCount() const = 0;
-    // False when the store has no file (inMemory(), or open() could not get a usable one).
+    // False when nothing reaches a file: inMemory(), or open() found no file it may write.
     [[nodiscard]] virtual bool isPersistent() const = 0;
 
     // Every key and value, sorted by key (for the state dump).

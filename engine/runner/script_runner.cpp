@@ -128,6 +128,11 @@ std::optional<std::string> ScriptRunner::run(const json& script) {
     if (auto err = check(script)) return err;
     const json& steps = stepsOf(script);
     for (size_t i = 0; i < steps.size(); ++i) {
+        if (stop_ && stop_()) stopped_ = true;
+        if (stopped_) {
+            if (report_) report_(fmt::format("stopped before step {}", i + 1));
+            return std::nullopt;
+        }
         if (auto err = runStep(steps[i])) return fmt::format("step {}: {}", i + 1, *err);
     }
     return std::nullopt;
@@ -146,9 +151,10 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         long long n = step["frames"].get<long long>();
         float dt = step.value("dt", 1.0f / 60.0f);
         auto next = std::chrono::steady_clock::now();
-        for (long long k = 0; k < n; ++k) {
+        for (long long k = 0; k < n && !stopped_; ++k) {
             world_.frame(dt);
-            if (paced_) {
+            if (stop_ && stop_()) stopped_ = true;
+            if (paced_ && !stopped_) {
                 // Played at the speed a player sees, so work on other threads keeps up.
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                     std::chrono::duration<double>(dt));

@@ -26,6 +26,10 @@ class ScriptRunner {
     void setDumpPath(std::string path) { dumpPath_ = std::move(path); }
     // Frames take their real length (sleeping the rest of each), as in the windowed game.
     void setPaced(bool paced) { paced_ = paced; }
+    // Asked after every frame; once it says true the run ends there, as if the script had
+    // (a quit signal: the caller then saves and exits as usual).
+    void setStopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+    [[nodiscard]] bool stopped() const { return stopped_; }
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 
   private:
@@ -35,6 +39,8 @@ class ScriptRunner {
     std::function<void(const std::string&)> report_;
     std::string dumpPath_;
     bool paced_ = false;
+    std::function<bool()> stop_;
+    bool stopped_ = false;
     nlohmann::json lastDump_;
 };
 

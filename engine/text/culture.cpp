@@ -5,11 +5,13 @@
 #include <unicode/numberformatter.h>
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
+#include <unicode/ures.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -43,42 +45,83 @@ void check(UErrorCode status, const char* what, const std::string& locale) {
     }
 }
 
-// The locale's currency; a language without a region borrows its likely one ("pt" -> BRL),
-// and a locale with none at all gets XXX, which ICU writes as the generic sign "¤".
-icu::CurrencyUnit currencyOf(const icu::Locale& locale) {
+// Codes that are no country's money: metals, funds, testing and "none" (CLDR gives the unknown
+// region ZZ silver). A player would read any of them as a broken label.
+bool isNotMoney(const UChar (&code)[4]) {
+    static constexpr const char* kCodes[] = {"XXX", "XTS", "XAU", "XAG", "XPD", "XPT", "XDR",
+                                             "XBA", "XBB", "XBC", "XBD", "XSU", "XUA"};
+    for (const char* other : kCodes) {
+        if (code[0] == other[0] && code[1] == other[1] && code[2] == other[2]) return true;
+    }
+    return false;
+}
+
+// The locale's currency; a locale without a region (or with one ICU does not know) borrows
+// the likely one of its language ("pt" -> BRL). None at all: ICU would write the generic sign
+// "¤", which no player can read as money.
+std::optional<icu::CurrencyUnit> currencyOf(const icu::Locale& locale) {
     auto lookUp = [](const icu::Locale& loc, UChar(&code)[4]) {
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length = ucurr_forLocale(loc.getName(), code, 4, &status);
-        return U_SUCCESS(status) && length == 3;
+        return U_SUCCESS(status) && length == 3 && !isNotMoney(code);
+    };
+    auto likely = [](const icu::Locale& loc) {
+        icu::Locale out(loc);
+        UErrorCode status = U_ZERO_ERROR;
+        out.addLikelySubtags(status);
+        return U_SUCCESS(status) ? out : icu::Locale::getRoot();
     };
     UChar code[4] = {};
-    if (!lookUp(locale, code)) {
-        icu::Locale likely(locale);
-        UErrorCode status = U_ZERO_ERROR;
-        likely.addLikelySubtags(status);
-        if (U_FAILURE(status) || !lookUp(likely, code)) {
-            code[0] = u'X', code[1] = u'X', code[2] = u'X', code[3] = 0;
-        }
+    if (!lookUp(locale, code) && !lookUp(likely(locale), code) &&
+        !lookUp(likely(icu::Locale(locale.getLanguage())), code)) {
+        return std::nullopt;
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::CurrencyUnit unit(icu::ConstChar16Ptr(code), status);
-    if (U_FAILURE(status)) return icu::CurrencyUnit();  // XXX
+    if (U_FAILURE(status)) return std::nullopt;
     return unit;
 }
+
+// Empty when ICU has data for the locale's language; otherwise why not.
+std::string unknownBecause(const icu::Locale& locale) {
+    if (locale.isBogus() || *locale.getLanguage() == '\0') return "not a locale name";
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* bundle = ures_open(nullptr, locale.getName(), &status);
+    ures_close(bundle);
+    if (U_FAILURE(status)) return std::string("ICU cannot load it: ") + u_errorName(status);
+    // ICU went past every parent of the locale to the default one.
+    if (status == U_USING_DEFAULT_WARNING) return "ICU has no data for its language";
+    return {};
+}
+
+constexpr const char* kDefaultName = "en_US";
 
 }  // namespace
 
 struct Culture::Impl {
     std::string name;
+    std::string fallbackReason;
     icu::number::LocalizedNumberFormatter currency;
     text::DecimalSymbols symbols;
 };
 
 std::shared_ptr<const Culture::Impl> Culture::build(const std::string& normalised) {
     icu::Locale locale(normalised.c_str());
+    std::string unknown = unknownBecause(locale);
+    std::optional<icu::CurrencyUnit> currency;
+    if (unknown.empty()) {
+        currency = currencyOf(locale);
+        if (!currency) unknown = "ICU knows no currency for it";
+    }
+    if (!unknown.empty() && normalised != kDefaultName) {
+        auto fallback = std::make_shared<Impl>(*build(kDefaultName));
+        fallback->fallbackReason = "unknown locale \"" + normalised + "\" (" + unknown +
+                                   "); money and numbers use " + kDefaultName;
+        return fallback;
+    }
+    if (!currency) currency = icu::CurrencyUnit();  // XXX; only if ICU lost its own en_US data
     auto impl = std::make_shared<Impl>();
-    impl->name = locale.isBogus() ? normalised : std::string(locale.getName());
-    if (locale.isBogus()) locale = icu::Locale::getRoot();
+    impl->name = std::string(locale.getName());
     // ASCII digits everywhere, as the game's labels expect, with each culture's own symbols.
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale latin(locale);
@@ -88,7 +131,7 @@ std::shared_ptr<const Culture::Impl> Culture::build(const std::string& normalise
     // Grouping from the third digit on, as the usual currency display writes it; CLDR's
     // minimum-grouping rule would print es_ES as "1234 €".
     impl->currency = icu::number::NumberFormatter::withLocale(latin)
-                         .unit(currencyOf(locale))
+                         .unit(*currency)
                          .grouping(UNUM_GROUPING_ON_ALIGNED)
                          .precision(icu::number::Precision::integer())
                          .roundingMode(UNUM_ROUND_HALFUP);
@@ -126,6 +169,8 @@ Culture Culture::fromEnvironment() {
 }
 
 const std::string& Culture::name() const { return impl_->name; }
+
+const std::string& Culture::fallbackReason() const { return impl_->fallbackReason; }
 
 std::string Culture::currency(double amount) const {
     // Round here, exactly and half away from zero; "+ 0.0" keeps -0.4 from showing as "-$0".

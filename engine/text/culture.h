@@ -17,12 +17,16 @@ class Culture {
     // set and not empty wins. C, POSIX or unset fall back to en_US.
     static Culture fromEnvironment();
     // "pt_BR", "pt-BR", "de_DE.UTF-8", "ja_JP"... The encoding (".UTF-8") and modifier ("@euro")
-    // are dropped; an empty name, C or POSIX means en_US. A locale ICU has no data for falls back
-    // the way ICU does (language only, then root), never failing.
+    // are dropped; an empty name, C or POSIX means en_US. A region ICU does not know borrows its
+    // language's likely currency ("pt_ZZ" writes R$); a language ICU has no data for, or a
+    // locale with no currency at all, gives the en_US culture with fallbackReason() set, so
+    // money never shows as the generic sign "¤". Never fails.
     static Culture named(std::string_view locale);
 
-    // The normalised name: "pt_BR" for "pt-BR.UTF-8".
+    // The normalised name: "pt_BR" for "pt-BR.UTF-8"; "en_US" for a locale that fell back.
     [[nodiscard]] const std::string& name() const;
+    // Empty, or one line saying which locale was asked for, why it is not used and what is.
+    [[nodiscard]] const std::string& fallbackReason() const;
     // The composite format "{0:C0}": the culture's currency symbol and grouping, no decimals
     // (half away from zero), negatives as the culture writes them.
     // en_US "-$10,000", pt_BR "R$\u00a01.234", de_DE "1.234\u00a0€", ja_JP "￥1,234".

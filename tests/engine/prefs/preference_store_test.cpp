@@ -243,14 +243,19 @@ TEST_F(PrefsFileTest, FlushIfDueWritesAtMostOncePerSecond) {
     store->flushIfDue(100.5);
     store->flushIfDue(100.999);
     EXPECT_EQ(store->pendingCount(), 1u);
+    // Readers beside the writer are a second copy of the game: they read, never write, and
+    // say so in a log of their own.
+    Log readerLog;
+    readerLog.setEcho(false);
     {
-        auto reader = open();
+        auto reader = PreferenceStore::open(path(), readerLog);
+        EXPECT_FALSE(reader->isPersistent());
         EXPECT_FALSE(reader->hasKey("Dinheiro")) << "nothing reaches the file before a second";
     }
     store->flushIfDue(101.0);
     EXPECT_EQ(store->pendingCount(), 0u);
     {
-        auto reader = open();
+        auto reader = PreferenceStore::open(path(), readerLog);
         EXPECT_EQ(reader->getFloat("Dinheiro"), 1.0f);
     }
 

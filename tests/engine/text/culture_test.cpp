@@ -106,17 +106,39 @@ TEST(CultureNames, NormalisedSpellingsShareOneCulture) {
 }
 
 TEST(CultureNames, UnknownLocalesFallBackWithoutFailing) {
-    // A language alone borrows its likely region's currency; an unknown one gets ICU's root
-    // data and the generic currency sign.
-    EXPECT_EQ(Culture::named("pt").currency(1234), "R$" NBSP "1.234");
-    for (const char* odd : {"xx_YY", "zz", "en_ZZ", "!!", "_", "de__POSIX", "a-very-long-name"}) {
-        const Culture c = Culture::named(odd);
-        EXPECT_FALSE(c.currency(1234).empty()) << odd;
-        EXPECT_FALSE(c.number(80.5f).empty()) << odd;
+    // A language alone, or with a region ICU does not know, borrows its likely region's
+    // currency; a language ICU has no data for falls back to en_US and says why. Money never
+    // shows as the generic sign.
+    struct Case {
+        const char* in;
+        const char* money;
+        bool fellBack;
+    } cases[] = {
+        {"pt", "R$" NBSP "1.234", false},
+        {"pt_ZZ", "R$" NBSP "1.234", false},
+        {"en_ZZ", "$1,234", false},
+        {"de__POSIX", "1.234" NBSP "€", false},
+        {"xx_YY", "$1,234", true},
+        {"zz", "$1,234", true},
+        {"!!", "$1,234", true},
+        {"_", "$1,234", true},
+        {"a-very-long-name", "$1,234", true},
+        {"en_US", "$1,234", false},
+        {"", "$1,234", false},
+    };
+    for (const Case& c : cases) {
+        const Culture culture = Culture::named(c.in);
+        EXPECT_EQ(culture.currency(1234), c.money) << c.in;
+        EXPECT_EQ(culture.currency(-5).find("¤"), std::string::npos) << c.in;
+        EXPECT_FALSE(culture.number(80.5f).empty()) << c.in;
+        EXPECT_EQ(!culture.fallbackReason().empty(), c.fellBack)
+            << c.in << ": " << culture.fallbackReason();
+        if (c.fellBack) {
+            EXPECT_EQ(culture.name(), "en_US") << c.in;
+            EXPECT_NE(culture.fallbackReason().find("en_US"), std::string::npos) << c.in;
+        }
     }
-    const std::string unknown = Culture::named("xx_YY").currency(1234);
-    EXPECT_NE(unknown.find("¤"), std::string::npos) << unknown;
-    EXPECT_NE(unknown.find("1,234"), std::string::npos) << unknown;
+    EXPECT_NE(Culture::named("xx_YY").fallbackReason().find("xx_YY"), std::string::npos);
 }
 
 TEST(CultureNames, CopiesShareTheFormatters) {

@@ -1,0 +1,14 @@
+#pragma once
+// The orderly ways out that arrive as signals: SIGINT (Ctrl-C), SIGTERM (shutdown, kill) and
+// SIGHUP (logout, terminal closed). The handler only records the signal; the frame loop asks
+// quitSignal() between frames and leaves the way it does at the end of play (flush the saved
+// game, then exit 0), since nothing else is safe inside a signal handler.
+namespace rodovia {
+
+void installQuitSignals();
+// The last quit signal received, or 0.
+[[nodiscard]] int quitSignal();
+// "SIGTERM" for SIGTERM.
+[[nodiscard]] const char* quitSignalName(int signal);
+
+}  // namespace rodovia
