@@ -19,6 +19,8 @@ using GarageWindow = WindowFixture;
 
 TEST_F(GarageWindow, DrawsButtonsAtTheirRectsAndTheTextsOverTheSky) {
     frames(3);
+    // The GUI's GL backend is the ES build: the desktop one raises errors on this context.
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const std::string shot = screenshot("garage_gui");
     // The next button: its face colour in the middle of its rect, sky just outside it.
     const GuiRect next = rectOf("next");
