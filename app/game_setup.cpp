@@ -1,8 +1,5 @@
 #include "app/game_setup.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/ads/ads_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine_types.h"
@@ -16,28 +13,6 @@
 
 namespace rodovia {
 
-namespace {
-
-// What went wrong reading the configured defaults, for every World's log.
-std::string& defaultsError() {
-    static std::string error;
-    return error;
-}
-
-void loadConfiguredDefaults(TypeRegistry& r) {
-    const std::string path = defaultAssetsDir() + "/config/component_defaults.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // no file: every component keeps its built-in defaults
-    try {
-        auto err = r.setConfiguredDefaults(nlohmann::json::parse(in), path);
-        if (err) defaultsError() = "component defaults ignored: " + *err;
-    } catch (const nlohmann::json::parse_error& e) {
-        defaultsError() = "component defaults ignored: " + path + ": not valid JSON: " + e.what();
-    }
-}
-
-}  // namespace
-
 const TypeRegistry& gameRegistry() {
     static const TypeRegistry registry = [] {
         TypeRegistry r;
@@ -48,7 +23,6 @@ const TypeRegistry& gameRegistry() {
         registerNetComponents(r);
         registerAdsComponents(r);
         registerGameTypes(r);
-        loadConfiguredDefaults(r);
         return r;
     }();
     return registry;
@@ -81,7 +55,7 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     }
     log.setEcho(options.echoLog);
     if (!world->culture().fallbackReason().empty()) log.error(world->culture().fallbackReason());
-    if (!defaultsError().empty()) log.error(defaultsError());
+    world->loadComponentDefaults();
     installInput(*world);
     installPhysics(*world);
     installAudio(*world);

@@ -267,9 +267,11 @@ SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
 void SimulatedAdNetwork::initialize(InitializationHandler onComplete) {
     if (!onComplete) return;
-    core_->queue.post([handler = std::move(onComplete)] {
-        handler(InitializationStatus{true, std::string(kAdSource) + " is ready."});
-    });
+    core_->queue.post(
+        [handler = std::move(onComplete)] {
+            handler(InitializationStatus{true, std::string(kAdSource) + " is ready."});
+        },
+        "the ad network");
 }
 
 std::shared_ptr<BannerView> SimulatedAdNetwork::createBannerView(const std::string& adUnitId,
@@ -382,7 +384,7 @@ void SimulatedAdNetwork::update(double dt) {
             }
         }
     }
-    for (auto& work : outbox) core_->queue.post(std::move(work));
+    for (auto& work : outbox) core_->queue.post(std::move(work), "the ad network");
 }
 
 void SimulatedAdNetwork::setScreenSize(int width, int height) {

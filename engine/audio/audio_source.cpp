@@ -1,5 +1,7 @@
 #include "engine/audio/audio_source.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +80,15 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.property("volume", &AudioSource::volume, &AudioSource::setVolume);
     OPERATION(t, play);
     OPERATION(t, stop);
+    // Sources play at their recorded pitch: there is no pitch control yet, so it reads 1.
+    t.observed("playback", [](const AudioSource& s) {
+        json clip = s.clip;
+        if (s.clip.empty())
+            clip = s.toneFrequency > 0 ? json(fmt::format("tone {} Hz", s.toneFrequency))
+                                       : json(nullptr);
+        return json{
+            {"clip", clip}, {"playing", s.isPlaying()}, {"volume", s.volume()}, {"pitch", 1.0}};
+    });
 }
 
 }  // namespace rodovia

@@ -1,5 +1,7 @@
 #include "engine/core/scene_object.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/component.h"
@@ -18,17 +20,29 @@ bool SceneObject::activeInHierarchy() const {
     return true;
 }
 
-void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this) return;
+bool SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+    // Under itself or its own descendant the hierarchy would loop.
+    for (const SceneObject* p = parent; p; p = p->parent_) {
+        if (p != this) continue;
+        std::string message =
+            parent == this ? fmt::format("setParent: '{}' cannot be its own parent", path())
+                           : fmt::format("setParent: '{}' cannot go under '{}', its own descendant",
+                                         path(), parent->path());
+        if (world_) world_->log().error(message);
+        return false;
+    }
+    if (parent == parent_) return true;
     Vector3 pos = transform.position();
     Quaternion rot = transform.rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform.markStale();
     if (keepWorld) {
         transform.setPosition(pos);
         transform.setRotation(rot);
     }
+    return true;
 }
 
 std::string SceneObject::path() const {

@@ -32,8 +32,9 @@ class SceneObject : public Object {
 
     [[nodiscard]] SceneObject* parent() const { return parent_; }
     [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
-    // Keeps the world position and rotation when `keepWorld` is set.
-    void setParent(SceneObject* parent, bool keepWorld = true);
+    // Keeps the world position and rotation when `keepWorld` is set. Refused (false, with an
+    // error line naming both objects) under the object itself or one of its descendants.
+    bool setParent(SceneObject* parent, bool keepWorld = true);
 
     [[nodiscard]] World* world() const { return world_; }
     [[nodiscard]] bool destroyed() const { return destroyed_; }

@@ -17,9 +17,24 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition) : localPosition;
+void Transform::markStale() {
+    if (stale_) return;  // everything below is stale already
+    stale_ = true;
+    for (SceneObject* child : owner_.children()) child->transform.markStale();
+}
+
+const Transform::WorldPose& Transform::world() const {
+    if (!stale_) return world_;
+    if (const Transform* p = parent()) {
+        const WorldPose& up = p->world();
+        world_.position = up.position + up.rotation * scale(up.scale, localPosition.get());
+        world_.rotation = up.rotation * localRotation.get();
+        world_.scale = scale(up.scale, localScale.get());
+    } else {
+        world_ = {localPosition.get(), localRotation.get(), localScale.get()};
+    }
+    stale_ = false;
+    return world_;
 }
 
 void Transform::setPosition(Vector3 world) {
@@ -27,27 +42,19 @@ void Transform::setPosition(Vector3 world) {
     localPosition = p ? p->inverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
-}
-
 void Transform::setRotation(Quaternion world) {
     const Transform* p = parent();
     localRotation = p ? (p->rotation().inverse() * world).normalized() : world.normalized();
 }
 
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? scale(p->lossyScale(), localScale) : localScale;
-}
-
 Vector3 Transform::transformPoint(Vector3 p) const {
-    return position() + rotation() * scale(lossyScale(), p);
+    const WorldPose& w = world();
+    return w.position + w.rotation * scale(w.scale, p);
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 p) const {
-    return divide(rotation().inverse() * (p - position()), lossyScale());
+    const WorldPose& w = world();
+    return divide(w.rotation.inverse() * (p - w.position), w.scale);
 }
 
 void Transform::lookAt(Vector3 worldPoint, Vector3 worldUp) {
@@ -65,7 +72,7 @@ void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {
 void Transform::rotate(Vector3 e, Space space) {
     Quaternion q = Quaternion::euler(e);
     if (space == Space::Self) {
-        localRotation = (localRotation * q).normalized();
+        localRotation = (localRotation.get() * q).normalized();
     } else {
         setRotation(q * rotation());
     }

@@ -1,33 +1,58 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent.
+//
+// The world pose is cached: writing a local value (or reparenting) marks the object and every
+// object below it stale, and the next world query recomputes from the parent's cached pose.
+// Invariant: a stale object has only stale descendants, so marking stops at one already stale.
 #include "engine/math/quaternion.h"
 
 namespace rodovia {
 
 class SceneObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// A local value of a transform: reads like a T, and every write marks the world pose stale.
+template <class T>
+class LocalValue {
+  public:
+    LocalValue(Transform& owner, T value) : owner_(owner), value_(value) {}
+    LocalValue(const LocalValue&) = delete;
+    LocalValue& operator=(const LocalValue& other) { return *this = other.value_; }
+    LocalValue& operator=(const T& value);
+
+    operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor)
+    [[nodiscard]] const T& get() const { return value_; }
+    const T* operator->() const { return &value_; }
+
+  private:
+    Transform& owner_;
+    T value_;
+};
 
 class Transform {
   public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::one();
+    LocalValue<Vector3> localPosition{*this, Vector3{}};
+    LocalValue<Quaternion> localRotation{*this, Quaternion::identity()};
+    LocalValue<Vector3> localScale{*this, Vector3::one()};
 
     [[nodiscard]] SceneObject& object() const { return owner_; }
     [[nodiscard]] Transform* parent() const;
 
-    [[nodiscard]] Vector3 position() const;
+    [[nodiscard]] Vector3 position() const { return world().position; }
     void setPosition(Vector3 world);
-    [[nodiscard]] Quaternion rotation() const;
+    [[nodiscard]] Quaternion rotation() const { return world().rotation; }
     void setRotation(Quaternion world);
-    [[nodiscard]] Vector3 lossyScale() const;
+    [[nodiscard]] Vector3 lossyScale() const { return world().scale; }
 
     [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
-    [[nodiscard]] Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    [[nodiscard]] Vector3 localEulerAngles() const { return localRotation.get().eulerAngles(); }
     void setLocalEulerAngles(Vector3 e) { localRotation = Quaternion::euler(e); }
 
     [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -46,8 +71,27 @@ class Transform {
     [[nodiscard]] Vector3 transformPoint(Vector3 p) const;
     [[nodiscard]] Vector3 inverseTransformPoint(Vector3 p) const;
 
+    // Marks this world pose and every one below it stale (local writes and reparenting do).
+    void markStale();
+
   private:
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const WorldPose& world() const;
+
     SceneObject& owner_;
+    mutable WorldPose world_;
+    mutable bool stale_ = true;
 };
+
+template <class T>
+LocalValue<T>& LocalValue<T>::operator=(const T& value) {
+    value_ = value;
+    owner_.markStale();
+    return *this;
+}
 
 }  // namespace rodovia

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_load_job.h"
@@ -39,6 +43,7 @@ bool alive(const std::weak_ptr<const char>& life) { return !life.expired(); }
 World::World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> prefs,
              WorldOptions options)
     : registry_(registry),
+      defaults_(std::make_shared<const ComponentDefaults>()),
       prefs_(std::move(prefs)),
       options_(std::move(options)),
       random_(options_.randomSeed) {
@@ -51,7 +56,7 @@ World::~World() {
     // Tasks hold coroutine frames that may refer to components: end them first.
     tasks_.clear();
     for (auto& o : objects_) {
-        for (auto* s : systems_) s->onObjectDestroyed(*this, *o);
+        forEachSystem("object destroyed", [&](WorldSystem& s) { s.onObjectDestroyed(*this, *o); });
     }
     components_.clear();
     objects_.clear();
@@ -60,39 +65,136 @@ World::~World() {
 }
 
 void World::shutdown() {
-    if (prefs_) prefs_->flush();
+    if (prefs_) guardedWork("preferences, flush at shutdown", [&] { prefs_->flush(); });
 }
 
 // ---------------------------------------------------------------- frame
 
+std::string describeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const char* text) {
+        return text ? text : "a null message";
+    } catch (const std::string& text) {
+        return text;
+    } catch (...) {
+        return "a failure of unknown type";
+    }
+}
+
+namespace {
+
+// "PhysicsSystem" for messages, from the system's C++ type.
+std::string systemName(const WorldSystem& system) {
+    const char* mangled = typeid(system).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+// A frame's length when nothing else is known (the first frame back from the background).
+constexpr float kNormalFrame = 1.0f / 60.0f;
+
+}  // namespace
+
+template <class F>
+void World::forEachSystem(const char* hook, F call) {
+    // Copied: a system's hook may add or remove systems.
+    std::vector<WorldSystem*> systems = systems_;
+    for (WorldSystem* s : systems) {
+        if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) continue;
+        // Named only when it fails: this runs for every system several times a frame.
+        Busy busy(*this);
+        try {
+            call(*s);
+        } catch (...) {
+            log_.error(fmt::format("{}, {}: {}", systemName(*s), hook, describeCurrentException()));
+        }
+    }
+}
+
 void World::frame(float unscaledDeltaTime) {
-    time_.unscaledDeltaTime = unscaledDeltaTime;
-    time_.deltaTime = unscaledDeltaTime * time_.timeScale;
+    beginFrame(unscaledDeltaTime);
+    update();
+    render();
+    endFrame();
+}
+
+void World::setInBackground(bool background) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    if (background) {
+        guardedWork("preferences, flush on going to the background", [&] { prefs_->flush(); });
+    } else {
+        backFromBackground_ = true;
+    }
+}
+
+void World::beginFrame(float unscaledDeltaTime) {
+    inFrame_ = true;
+    // The time away is not game time: a frame in the background has no length, and the first
+    // one back is as long as the last one before it.
+    float dt = unscaledDeltaTime;
+    if (inBackground_) {
+        dt = 0;
+    } else if (backFromBackground_) {
+        backFromBackground_ = false;
+        dt = lastForegroundDelta_ > 0 ? lastForegroundDelta_ : kNormalFrame;
+    } else {
+        lastForegroundDelta_ = dt;
+    }
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
-    time_.unscaledTime += unscaledDeltaTime;
+    time_.unscaledTime += dt;
     ++time_.frameCount;
 
-    input_.beginFrame();
-    mainQueue_.drain();
-    for (auto* s : systems_) s->onFrameStart(*this);
+    guardedWork("input, frame start", [&] { input_.beginFrame(); });
+    mainQueue_.drain([&](const std::string& from, const std::function<void()>& work) {
+        guardedWork("main-thread work from " + from, work);
+    });
+    forEachSystem("frame start", [&](WorldSystem& s) { s.onFrameStart(*this); });
+}
 
+void World::update() {
+    inFrame_ = true;
     runCreateAndStart();
     runFixedSteps();
     forEachTicking("frame tick", [](Component& c) { c.onTick(); });
     runTimers();
     forEachTicking("late tick", [](Component& c) { c.onLateTick(); });
-    for (auto* s : systems_) s->onRender(*this);
+}
+
+void World::render() {
+    inFrame_ = true;
+    forEachSystem("render", [&](WorldSystem& s) { s.onRender(*this); });
     gui_.beginPass();
     forEachTicking("GUI pass", [](Component& c) { c.onGui(); });
+}
 
+void World::endFrame() {
     removeDestroyed();
-    if (pendingScene_) {
+    // From here on the frame's walks are over: a scene may be replaced at once.
+    inFrame_ = false;
+    caught("scene load at the end of the frame", [&] { carryOutPendingScene(); });
+    caught("background scene load", [&] { finishBackgroundLoads(); });
+    guardedWork("preferences, flush", [&] { prefs_->flushIfDue(time_.unscaledTime); });
+}
+
+void World::carryOutPendingScene() {
+    if (pendingLoaded_) {
+        std::unique_ptr<LoadedScene> scene = std::move(pendingLoaded_);
+        replaceScene(std::move(*scene));
+    } else if (pendingScene_) {
         std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
         loadSceneNow(name);
     }
-    finishBackgroundLoads();
-    prefs_->flushIfDue(time_.unscaledTime);
 }
 
 void World::runCreateAndStart() {
@@ -143,7 +245,8 @@ void World::runFixedSteps() {
         ++steps;
         time_.deltaTime = time_.fixedDeltaTime;
         forEachTicking("physics tick", [](Component& c) { c.onPhysicsTick(); });
-        for (auto* s : systems_) s->onFixedStep(*this, time_.fixedDeltaTime);
+        forEachSystem("fixed step",
+                      [&](WorldSystem& s) { s.onFixedStep(*this, time_.fixedDeltaTime); });
         time_.deltaTime = frameDelta;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
@@ -165,7 +268,7 @@ void World::runTimers() {
     });
     for (auto& d : due) {
         if (!alive(d.life) || !d.component->owner_->activeInHierarchy()) continue;
-        callOperation(*d.component, d.operation);
+        runOperation(*d.component, d.operation, nullptr, "delayed call");
     }
 
     for (size_t i = 0; i < tasks_.size(); ++i) {
@@ -253,7 +356,7 @@ void World::removeDestroyed() {
             o->destroyedComponents_.clear();
         }
         if (!o->destroyed_) continue;
-        for (auto* s : systems_) s->onObjectDestroyed(*this, *o);
+        forEachSystem("object destroyed", [&](WorldSystem& s) { s.onObjectDestroyed(*this, *o); });
         for (const auto& c : o->components_) {
             std::replace(components_.begin(), components_.end(), c.get(),
                          static_cast<Component*>(nullptr));
@@ -325,10 +428,11 @@ void World::startTask(Component& component, Task task) {
 }
 
 void World::dispatchTrigger(SceneObject& receiver, SceneObject& other, bool enter) {
+    // Disabled components hear triggers too (one may enable itself); inactive objects do not.
     if (!receiver.activeInHierarchy()) return;
     for (size_t i = 0; i < receiver.components_.size(); ++i) {
         Component* c = receiver.components_[i].get();
-        if (!c->started_ || !c->enabled) continue;
+        if (!c->created_) continue;
         if (enter) {
             guarded(*c, "trigger enter", [&] { c->onTriggerEnter(other); });
         } else {
@@ -351,6 +455,12 @@ class WorldResolver : public RefResolver {
 
 std::optional<std::string> World::callOperation(Component& component, std::string_view operation,
                                                 const nlohmann::json& argument) {
+    return runOperation(component, operation, argument, "operation");
+}
+
+std::optional<std::string> World::runOperation(Component& component, std::string_view operation,
+                                               const nlohmann::json& argument,
+                                               std::string_view origin) {
     const OperationInfo* op = component.type().operation(operation);
     std::string error;
     if (!op) {
@@ -359,26 +469,37 @@ std::optional<std::string> World::callOperation(Component& component, std::strin
         WorldResolver resolver(*this);
         error = op->check(argument, resolver);
         if (error.empty()) {
-            std::string hook = "operation " + std::string(operation);
             bool failed = false;
+            Busy busy(*this);
             try {
                 op->call(component, argument, resolver);
-            } catch (const std::exception& e) {
-                error = e.what();
+            } catch (...) {
+                error = describeCurrentException();
                 failed = true;
             }
-            if (failed) {
-                reportFailure(component, hook.c_str(), error.c_str());
-                return error;
-            }
-            return std::nullopt;
+            if (!failed) return std::nullopt;
+            reportFailure(component, fmt::format("{} {}", origin, operation).c_str(),
+                          error.c_str());
+            return error;
         }
     }
-    reportFailure(component, "operation", error.c_str());
+    reportFailure(component, std::string(origin).c_str(), error.c_str());
     return error;
 }
 
 // ---------------------------------------------------------------- scenes
+
+std::optional<std::string> World::loadComponentDefaults() {
+    auto defaults = std::make_shared<ComponentDefaults>();
+    auto err =
+        defaults->loadFile(options_.assetsDir + "/config/component_defaults.json", registry_);
+    if (err) {
+        log_.error("component defaults ignored: " + *err);
+        return err;
+    }
+    defaults_ = std::move(defaults);
+    return std::nullopt;
+}
 
 std::optional<std::string> World::resolveScene(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
@@ -397,7 +518,12 @@ std::optional<std::string> World::loadSceneNow(std::string_view nameOrPath) {
         log_.error(e);
         return e;
     }
-    auto loaded = loadSceneFile(*path, registry_);
+    if (!betweenFrames()) {
+        // The frame's walks hold the objects this would free: at the end of the frame.
+        requestSceneLoad(std::string(nameOrPath));
+        return std::nullopt;
+    }
+    auto loaded = loadSceneFile(*path, registry_, {}, defaults_.get());
     if (!loaded) {
         log_.error(loaded.error());
         return loaded.error();
@@ -406,7 +532,11 @@ std::optional<std::string> World::loadSceneNow(std::string_view nameOrPath) {
     return std::nullopt;
 }
 
-void World::requestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+void World::requestSceneLoad(std::string name) {
+    // The last request of a frame wins.
+    pendingLoaded_.reset();
+    pendingScene_ = std::move(name);
+}
 
 std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(std::string nameOrPath) {
     auto path = resolveScene(nameOrPath);
@@ -417,8 +547,9 @@ std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(std::string nameOr
         return handle;
     }
     std::unique_ptr<SceneLoadJob> job =
-        sceneLoadFactory_ ? sceneLoadFactory_(nameOrPath, *path)
-                          : std::make_unique<FileSceneLoadJob>(nameOrPath, *path, registry_);
+        sceneLoadFactory_
+            ? sceneLoadFactory_(nameOrPath, *path)
+            : std::make_unique<FileSceneLoadJob>(nameOrPath, *path, registry_, defaults_);
     auto handle = job->handle();
     backgroundLoads_.push_back(std::move(job));
     return handle;
@@ -445,7 +576,12 @@ void World::finishBackgroundLoads() {
 }
 
 void World::replaceScene(LoadedScene scene) {
-    prefs_->flush();
+    if (!betweenFrames()) {
+        pendingScene_.reset();
+        pendingLoaded_ = std::make_unique<LoadedScene>(std::move(scene));
+        return;
+    }
+    guardedWork("preferences, flush at a scene load", [&] { prefs_->flush(); });
     for (auto& o : objects_) {
         SceneObject* root = o.get();
         while (root->parent_) root = root->parent_;
@@ -458,7 +594,7 @@ void World::replaceScene(LoadedScene scene) {
     fixedAccumulator_ = 0;
     sceneName_ = scene.name;
     for (auto& o : scene.objects) adoptObject(std::move(o));
-    for (auto* s : systems_) s->onSceneLoaded(*this);
+    forEachSystem("scene loaded", [&](WorldSystem& s) { s.onSceneLoaded(*this); });
 }
 
 }  // namespace rodovia

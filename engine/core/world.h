@@ -1,17 +1,28 @@
 #pragma once
 // The World owns the scene objects, time, input, preferences and backends, and runs the frame.
 //
-// One frame, in this order:
-//  1. input for the frame is sampled; work queued by worker threads runs;
+// One frame, in this order, in four phases an app drives (frame() runs all four; the window
+// pumps its events before beginFrame and swaps after render):
+//  beginFrame(dt)
+//  1. time advances; input for the frame is sampled; work queued by worker threads runs;
+//     systems start their frame;
+//  update()
 //  2. create hooks of components whose objects became active (all of them before any start
 //     hook), then start hooks of components about to tick for the first time;
 //  3. fixed steps of 0.02 s from the accumulated scaled time: physics ticks, the physics step,
-//     trigger enter and exit;
+//     trigger enter and exit (to disabled components too, never to inactive objects);
 //  4. frame ticks;  5. delayed calls and tasks whose wait is over;  6. late ticks;
-//  7. rendering, then the GUI pass (gui() keeps what it drew);
+//  render()
+//  7. rendering (systems' onRender), then the GUI pass (gui() keeps what it drew);
+//  endFrame()
 //  8. objects destroyed this frame are removed; a requested scene load replaces the scene,
 //     then a background load that has become ready does; preferences are flushed when due.
-// A hook that throws is logged with its object, component and hook; the frame goes on.
+//     A scene load or replacement asked for anywhere inside the frame waits for this step.
+// Everything the frame runs (hooks, operations, delayed calls, tasks, main-thread work,
+// systems) is guarded: a failure of any kind is logged with where it came from and the frame
+// goes on with the next piece of work.
+// Time stands still while the app is in the background, and the first frame back has the
+// length of the last one before; otherwise a frame's time is its real length, unclamped.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -34,6 +45,7 @@
 
 namespace rodovia {
 
+class ComponentDefaults;
 class PreferenceStore;
 class TypeRegistry;
 struct LoadedScene;
@@ -55,23 +67,38 @@ class World {
     World& operator=(const World&) = delete;
 
     // --- frame ---
+    // The four phases of one frame, in order; frame() runs them all.
+    void beginFrame(float unscaledDeltaTime);
+    void update();
+    void render();
+    void endFrame();
     void frame(float unscaledDeltaTime);
+    // The app went to the background (window minimised, app switched away) or came back.
+    // Frames in the background have no length; the first one back has the length of the last
+    // frame before. Going to the background flushes the preferences.
+    void setInBackground(bool background);
+    [[nodiscard]] bool inBackground() const { return inBackground_; }
     // Flushes the preferences now. The app calls it on every orderly way out and whenever it
     // may be stopped without notice: quit, window closed, app going to the background. Safe to
     // call more than once; the World goes on working after it.
     void shutdown();
 
     // --- scenes ---
-    // Replaces the scene at once; on any error the current scene stays and the error is logged
-    // and returned.
+    // Between frames (the app, the runner), replaces the scene at once; on any error the
+    // current scene stays and the error is logged and returned. Inside a frame or from
+    // component code it becomes a request carried out at the end of the frame (only a name
+    // that cannot be a scene is refused at once).
     std::optional<std::string> loadSceneNow(std::string_view nameOrPath);
     // Replaces the scene at the end of this frame.
     void requestSceneLoad(std::string name);
     [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
     // assets/scenes/NAME.json for a plain name; a path (with '/' or ".json") as it is.
     [[nodiscard]] std::optional<std::string> resolveScene(std::string_view nameOrPath) const;
-    // Puts a loaded scene in place of the current one (keeping the survivors).
+    // Puts a loaded scene in place of the current one (keeping the survivors); inside a frame,
+    // at the end of it.
     void replaceScene(LoadedScene scene);
+    // True between frames and outside component code, where a scene may be replaced at once.
+    [[nodiscard]] bool betweenFrames() const { return !inFrame_ && busy_ == 0; }
     // Reads, checks and builds the scene on a worker thread; at the end of the first frame in
     // which it is ready it replaces the current scene. A scene that cannot be loaded is logged
     // with its name, the handle reports done and failed, and the current scene stays.
@@ -121,6 +148,12 @@ class World {
     [[nodiscard]] Screen& screen() { return screen_; }
     [[nodiscard]] MainThreadQueue& mainQueue() { return mainQueue_; }
     [[nodiscard]] const TypeRegistry& registry() const { return registry_; }
+    // The configured defaults every new component of this World takes (scene loads and
+    // addComponent alike); none until loaded.
+    [[nodiscard]] const ComponentDefaults& componentDefaults() const { return *defaults_; }
+    // Reads config/component_defaults.json from the assets folder; a broken file is logged and
+    // leaves the built-in defaults. Returns the problem, if any.
+    std::optional<std::string> loadComponentDefaults();
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
     void removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
@@ -144,6 +177,10 @@ class World {
     // Runs `body` as hook `hook` of `component`, logging any failure with both names.
     template <class F>
     void guarded(Component& component, const char* hook, F&& body);
+    // Runs work that belongs to no component; a failure is logged as "<where>: <what>".
+    // Returns whether it ran to its end.
+    template <class F>
+    bool guardedWork(std::string_view where, F&& body);
 
   private:
     friend class SceneObject;
@@ -161,8 +198,29 @@ class World {
     void finishBackgroundLoads();
     void markDestroyed(SceneObject& object);
     void reportFailure(Component& component, const char* hook, const char* what);
+    // `origin` says who called it in failure lines ("operation", "delayed call").
+    std::optional<std::string> runOperation(Component& component, std::string_view operation,
+                                            const nlohmann::json& argument,
+                                            std::string_view origin);
+    // Like guardedWork, for the World's own steps between the frame's walks (a scene swap
+    // there happens at once).
+    template <class F>
+    bool caught(std::string_view where, F&& body);
+    template <class F>
+    void forEachSystem(const char* hook, F call);
+    void carryOutPendingScene();
+    // Counts component code and guarded work running now (scene swaps wait while it runs).
+    struct Busy {
+        explicit Busy(World& w) : world(w) { ++world.busy_; }
+        ~Busy() { --world.busy_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        World& world;
+    };
 
     const TypeRegistry& registry_;
+    // Shared with background loads, which may still read them on their worker.
+    std::shared_ptr<const ComponentDefaults> defaults_;
     Log log_;  // before prefs_: the store logs to it until its last flush
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
@@ -179,6 +237,12 @@ class World {
     std::vector<Component*> components_;  // in order of arrival; nulls compacted at frame end
     bool pendingDestroy_ = false;
     std::optional<std::string> pendingScene_;
+    std::unique_ptr<LoadedScene> pendingLoaded_;  // replaceScene asked for inside a frame
+    bool inFrame_ = false;
+    int busy_ = 0;
+    bool inBackground_ = false;
+    bool backFromBackground_ = false;
+    float lastForegroundDelta_ = 0;
     std::vector<std::unique_ptr<SceneLoadJob>> backgroundLoads_;
     SceneLoadFactory sceneLoadFactory_;
     std::string sceneName_;
@@ -188,14 +252,33 @@ class World {
     long long timerSequence_ = 0;
 };
 
+// What was thrown, in words, for any kind of exception (call inside a catch block).
+std::string describeCurrentException();
+
 template <class F>
 void World::guarded(Component& component, const char* hook, F&& body) {
+    Busy busy(*this);
     try {
         body();
-    } catch (const std::exception& e) {
-        reportFailure(component, hook, e.what());
     } catch (...) {
-        reportFailure(component, hook, "unknown failure");
+        reportFailure(component, hook, describeCurrentException().c_str());
+    }
+}
+
+template <class F>
+bool World::guardedWork(std::string_view where, F&& body) {
+    Busy busy(*this);
+    return caught(where, std::forward<F>(body));
+}
+
+template <class F>
+bool World::caught(std::string_view where, F&& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        log_.error(std::string(where) + ": " + describeCurrentException());
+        return false;
     }
 }
 
@@ -207,7 +290,7 @@ namespace rodovia {
 
 template <class T>
 T& World::addComponent(SceneObject& object) {
-    auto c = registry_.create<T>();
+    auto c = registry_.create<T>(defaults_.get());
     T& ref = *c;
     object.addComponent(std::move(c));
     return ref;

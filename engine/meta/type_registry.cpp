@@ -5,17 +5,6 @@
 namespace rodovia {
 namespace {
 
-// Defaults name no scene objects: a reference in one finds nothing.
-class NoObjects : public RefResolver {
-  public:
-    explicit NoObjects(const TypeRegistry& r) : registry_(r) {}
-    SceneObject* object(std::string_view) const override { return nullptr; }
-    const TypeRegistry& registry() const override { return registry_; }
-
-  private:
-    const TypeRegistry& registry_;
-};
-
 template <class V>
 const V* byName(const std::vector<V>& items, std::string_view n) {
     for (const auto& i : items) {
@@ -49,38 +38,13 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::unique_ptr<Component> TypeRegistry::create(const TypeInfo& type) const {
+std::unique_ptr<Component> TypeRegistry::create(const TypeInfo& type,
+                                                const ComponentDefaults* defaults) const {
     std::unique_ptr<Component> c = type.make();
     c->type_ = &type;
     for (const auto& f : type.fields) f.label(c.get());
-    auto d = configuredDefaults_.find(&type);
-    if (d != configuredDefaults_.end()) {
-        NoObjects none(*this);
-        for (const auto& [name, value] : d->second.items())
-            type.field(name)->read(c.get(), value, none);
-    }
+    if (defaults) defaults->apply(*c, *this);
     return c;
-}
-
-std::optional<std::string> TypeRegistry::setConfiguredDefaults(const json& defaults,
-                                                               const std::string& origin) {
-    if (!defaults.is_object()) return origin + ": expected {\"Type\": {\"field\": value}}";
-    NoObjects none(*this);
-    for (const auto& [typeName, fields] : defaults.items()) {
-        const TypeInfo* type = find(typeName);
-        if (!type) return origin + ": /" + typeName + ": unknown component type";
-        if (!fields.is_object())
-            return origin + ": /" + typeName + ": expected an object of fields";
-        std::unique_ptr<Component> probe = type->make();
-        for (const auto& [name, value] : fields.items()) {
-            const FieldInfo* f = type->field(name);
-            if (!f) return origin + ": /" + typeName + "/" + name + ": unknown field";
-            std::string err = f->read(probe.get(), value, none);
-            if (!err.empty()) return origin + ": /" + typeName + "/" + name + ": " + err;
-        }
-        configuredDefaults_[type] = fields;
-    }
-    return std::nullopt;
 }
 
 json refToJson(const SceneObject* target) {

@@ -20,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/meta/codec.h"
+#include "engine/meta/component_defaults.h"
 
 namespace rodovia {
 
@@ -40,6 +41,13 @@ struct OperationInfo {
     std::function<void(Component&, const json& argument, const RefResolver&)> call;
 };
 
+// What a player sees or hears of a component that its fields do not hold (the material a
+// renderer draws with, whether a sound plays): written by the state dump, never read.
+struct ObservedInfo {
+    const char* name;
+    std::function<json(const Component& self)> write;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
@@ -47,6 +55,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> staticFields;
     std::vector<OperationInfo> operations;
+    std::vector<ObservedInfo> observed;
 
     [[nodiscard]] const FieldInfo* field(std::string_view n) const;
     [[nodiscard]] const FieldInfo* staticField(std::string_view n) const;
@@ -171,6 +180,14 @@ class TypeBuilder {
             }});
     }
 
+    // Run-time state for the dump under `name`, beside the fields.
+    template <class F>
+    requires std::is_invocable_r_v<json, F, const T&>
+    void observed(const char* name, F write) {
+        info_.observed.push_back(ObservedInfo{
+            name, [write](const Component& self) { return write(static_cast<const T&>(self)); }});
+    }
+
   private:
     TypeInfo& info_;
 };
@@ -206,26 +223,20 @@ class TypeRegistry {
 
     [[nodiscard]] const TypeInfo* find(std::string_view name) const;
     [[nodiscard]] const TypeInfo* find(std::type_index type) const;
-    // A new component of `type`, its arrays and references labelled with their field names.
-    [[nodiscard]] std::unique_ptr<Component> create(const TypeInfo& type) const;
+    // A new component of `type`, its arrays and references labelled with their field names,
+    // with the configured defaults of its type when `defaults` are given.
+    [[nodiscard]] std::unique_ptr<Component> create(
+        const TypeInfo& type, const ComponentDefaults* defaults = nullptr) const;
     template <class T>
-    [[nodiscard]] std::unique_ptr<T> create() const {
+    [[nodiscard]] std::unique_ptr<T> create(const ComponentDefaults* defaults = nullptr) const {
         const TypeInfo* t = find(typeid(T));
         if (!t) throw std::logic_error(std::string("type not registered: ") + typeid(T).name());
-        return std::unique_ptr<T>(static_cast<T*>(create(*t).release()));
+        return std::unique_ptr<T>(static_cast<T*>(create(*t, defaults).release()));
     }
     [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
-    // Defaults that belong in configuration rather than in code: {"Type": {"field": value}},
-    // given to every new component of the type before a scene sets its own values. Returns the
-    // first problem (unknown type or field, wrong value), prefixed with `origin`.
-    std::optional<std::string> setConfiguredDefaults(const json& defaults,
-                                                     const std::string& origin);
-
   private:
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
-
-    std::unordered_map<const TypeInfo*, json> configuredDefaults_;
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, const TypeInfo*> byName_;

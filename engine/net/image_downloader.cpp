@@ -132,18 +132,20 @@ void ImageDownloader::wake() {
 
 void ImageDownloader::deliver(const std::shared_ptr<Job>& job, ImageDownloadResult result) {
     if (job->cancelled) return;
-    mainThread_.post([this, alive = alive_, job, result = std::move(result)]() mutable {
-        if (!*alive) return;
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.erase(job->id);
-        }
-        // Cancelled while the answer waited in the queue.
-        if (job->cancelled) return;
-        Callback callback = std::move(job->callback);
-        job->callback = nullptr;
-        if (callback) callback(std::move(result));
-    });
+    mainThread_.post(
+        [this, alive = alive_, job, result = std::move(result)]() mutable {
+            if (!*alive) return;
+            {
+                std::lock_guard lock(mutex_);
+                jobs_.erase(job->id);
+            }
+            // Cancelled while the answer waited in the queue.
+            if (job->cancelled) return;
+            Callback callback = std::move(job->callback);
+            job->callback = nullptr;
+            if (callback) callback(std::move(result));
+        },
+        "an image download");
 }
 
 void ImageDownloader::run() {

@@ -8,6 +8,7 @@
 #include "engine/math/curve.h"
 #include "engine/math/vector3.h"
 #include "engine/meta/type_registry.h"
+#include "engine/render/drawn_material.h"
 #include "engine/render/material.h"
 #include "engine/render/material_codec.h"
 
@@ -57,6 +58,8 @@ class LineRenderer : public Component {
         FIELD(t, shadowCastingMode);
         FIELD(t, receiveShadows);
         FIELD(t, material);
+        t.observed("drawnMaterial",
+                   [](const LineRenderer& r) { return drawnMaterialJson(r.material); });
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/render/drawn_material.h"
+
 namespace rodovia {
 
 namespace {
@@ -41,6 +43,8 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     FIELD(t, mesh);
     FIELD(t, color);
     FIELD(t, materialName);
+    t.observed("drawnMaterial",
+               [](const MeshRenderer& r) { return drawnMaterialJson(r.drawnMaterial()); });
 }
 
 }  // namespace rodovia

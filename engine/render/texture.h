@@ -3,6 +3,7 @@
 // worker threads (downloads) and in headless runs where there is no GPU at all.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace rodovia {
@@ -13,6 +14,7 @@ enum class TextureFormat {
 };
 
 struct Texture {
+    std::string name;  // where it came from (a file, an address), for messages and the dump
     int width = 0;
     int height = 0;
     TextureFormat format = TextureFormat::RGBA8;

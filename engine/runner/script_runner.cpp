@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/scene/state_dump.h"
@@ -43,6 +44,7 @@ const std::vector<StepShape> kShapes = {
     {"pointer", {"held", "position"}},
     {"axis", {"value"}},
     {"timeScale", {}},
+    {"background", {}},
     {"load", {}},
     {"dump", {}},
 };
@@ -88,7 +90,7 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
         if (!shape)
             return where +
                    ": unknown step (expected one of frames, press, hold, click, call, set, "
-                   "setStatic, move, activate, pointer, axis, timeScale, load, dump)";
+                   "setStatic, move, activate, pointer, axis, timeScale, background, load, dump)";
         for (const auto& [key, _] : step.items()) {
             bool known = key == shape->kind;
             for (const char* k : shape->keys) known = known || key == k;
@@ -118,6 +120,8 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
         if (kind == "hold" && step.contains("held") && !step["held"].is_boolean())
             return where + ": held must be true or false";
         if (kind == "timeScale" && !v.is_number()) return where + ": timeScale must be a number";
+        if (kind == "background" && (!v.is_number() || v.get<double>() < 0))
+            return where + ": background must be a number of seconds >= 0";
         if (kind == "dump" && !v.is_string() && !v.is_boolean())
             return where + ": dump is a path or true";
     }
@@ -152,7 +156,10 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         float dt = step.value("dt", 1.0f / 60.0f);
         auto next = std::chrono::steady_clock::now();
         for (long long k = 0; k < n && !stopped_; ++k) {
-            world_.frame(dt);
+            // The first frame after a stay in the background is as long as a window measures
+            // it: the whole time away; the World does not count that time.
+            const float measured = dt + static_cast<float>(std::exchange(timeAway_, 0.0));
+            world_.frame(measured);
             if (stop_ && stop_()) stopped_ = true;
             if (paced_ && !stopped_) {
                 // Played at the speed a player sees, so work on other threads keeps up.
@@ -195,6 +202,14 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         world_.time().timeScale = step["timeScale"].get<float>();
         return std::nullopt;
     }
+    if (kind == "background") {
+        const double seconds = step["background"].get<double>();
+        world_.setInBackground(true);
+        world_.setInBackground(false);
+        timeAway_ += seconds;
+        say(fmt::format("in the background for {} s", seconds));
+        return std::nullopt;
+    }
     if (kind == "load") {
         if (auto err = world_.loadSceneNow(step["load"].get<std::string>())) return *err;
         say("loaded scene " + world_.sceneName());
@@ -225,7 +240,11 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     if (kind == "click") {
         auto* b = o->getComponent<Button>();
         if (!b) return "object '" + id + "' has no Button";
-        if (!b->click()) {
+        bool clicked = false;
+        if (!world_.guardedWork("click on '" + id + "'", [&] { clicked = b->click(); })) {
+            return "click on '" + id + "' failed (see the log)";
+        }
+        if (!clicked) {
             world_.log().error("click on '" + id +
                                "' ignored: the button is hidden or not interactable");
             say("click on " + id + " ignored (hidden or not interactable)");

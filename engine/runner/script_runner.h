@@ -41,6 +41,7 @@ class ScriptRunner {
     bool paced_ = false;
     std::function<bool()> stop_;
     bool stopped_ = false;
+    double timeAway_ = 0;  // seconds in the background, added to the next frame's measured length
     nlohmann::json lastDump_;
 };
 

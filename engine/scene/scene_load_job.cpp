@@ -35,10 +35,14 @@ struct FileSceneLoadJob::Shared {
 namespace {
 
 Result<LoadedScene> loadOnWorker(const std::string& path, const TypeRegistry& registry,
-                                 SceneLoadHandle& handle) {
-    auto scene = loadSceneFile(path, registry, [&handle](SceneLoadStage stage) {
-        handle.report(stage == SceneLoadStage::Read ? kSceneReadProgress : kSceneParsedProgress);
-    });
+                                 const ComponentDefaults* defaults, SceneLoadHandle& handle) {
+    auto scene = loadSceneFile(
+        path, registry,
+        [&handle](SceneLoadStage stage) {
+            handle.report(stage == SceneLoadStage::Read ? kSceneReadProgress
+                                                        : kSceneParsedProgress);
+        },
+        defaults);
     // The objects are built apart from any World: no hook runs and nothing shared is written.
     if (scene) handle.report(kSceneBuiltProgress);
     return scene;
@@ -47,13 +51,15 @@ Result<LoadedScene> loadOnWorker(const std::string& path, const TypeRegistry& re
 }  // namespace
 
 FileSceneLoadJob::FileSceneLoadJob(std::string sceneName, std::string path,
-                                   const TypeRegistry& registry)
+                                   const TypeRegistry& registry,
+                                   std::shared_ptr<const ComponentDefaults> defaults)
     : handle_(std::make_shared<SceneLoadHandle>(std::move(sceneName))),
       shared_(std::make_shared<Shared>()) {
     // Detached: joining would make the main thread wait for the worker to be scheduled once
     // more just to exit. After `ready` the worker touches only what it shares with the job.
-    std::thread([shared = shared_, handle = handle_, path = std::move(path), &registry] {
-        auto result = loadOnWorker(path, registry, *handle);
+    std::thread([shared = shared_, handle = handle_, path = std::move(path), &registry,
+                 defaults = std::move(defaults)] {
+        auto result = loadOnWorker(path, registry, defaults.get(), *handle);
         std::lock_guard lock(shared->mutex);
         shared->result.emplace(std::move(result));
         shared->ready.store(true, std::memory_order_release);

@@ -12,6 +12,7 @@
 
 namespace rodovia {
 
+class ComponentDefaults;
 class TypeRegistry;
 
 class SceneLoadJob {
@@ -26,8 +27,9 @@ class SceneLoadJob {
 // Loads a scene file on its own worker thread; ending the job waits for the worker to finish.
 class FileSceneLoadJob : public SceneLoadJob {
   public:
-    // `registry` must outlive the job; it is only read.
-    FileSceneLoadJob(std::string sceneName, std::string path, const TypeRegistry& registry);
+    // `registry` must outlive the job; it is only read. New components take `defaults`.
+    FileSceneLoadJob(std::string sceneName, std::string path, const TypeRegistry& registry,
+                     std::shared_ptr<const ComponentDefaults> defaults = nullptr);
     ~FileSceneLoadJob() override;
     FileSceneLoadJob(const FileSceneLoadJob&) = delete;
     FileSceneLoadJob& operator=(const FileSceneLoadJob&) = delete;

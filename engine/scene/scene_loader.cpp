@@ -62,8 +62,9 @@ Vector3 readVector(const json& j, const std::string& where) {
 
 class Builder {
   public:
-    Builder(const std::string& origin, const TypeRegistry& registry)
-        : origin_(origin), registry_(registry) {}
+    Builder(const std::string& origin, const TypeRegistry& registry,
+            const ComponentDefaults* defaults)
+        : origin_(origin), registry_(registry), defaults_(defaults) {}
 
     LoadedScene build(const json& doc) {
         if (!doc.is_object()) throw LoadError("$: expected a JSON object");
@@ -135,7 +136,7 @@ class Builder {
                 const TypeInfo* info = registry_.find(type);
                 if (!info)
                     throw LoadError(fmt::format("{}.type: unknown component type '{}'", cw, type));
-                auto c = registry_.create(*info);
+                auto c = registry_.create(*info, defaults_);
                 if (cs[k].contains("enabled")) {
                     c->enabled = required<bool>(cs[k], "enabled", cw, json::value_t::boolean,
                                                 "true or false");
@@ -183,22 +184,24 @@ class Builder {
 
     const std::string& origin_;
     const TypeRegistry& registry_;
+    const ComponentDefaults* defaults_;
     std::unordered_map<std::string, SceneObject*> ids_;
 };
 
 }  // namespace
 
 Result<LoadedScene> loadSceneJson(const json& document, const std::string& origin,
-                                  const TypeRegistry& registry) {
+                                  const TypeRegistry& registry, const ComponentDefaults* defaults) {
     try {
-        return Builder(origin, registry).build(document);
+        return Builder(origin, registry, defaults).build(document);
     } catch (const std::exception& e) {
         return Result<LoadedScene>::failure(fmt::format("scene {}: {}", origin, e.what()));
     }
 }
 
 Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry,
-                                  const std::function<void(SceneLoadStage)>& onStage) {
+                                  const std::function<void(SceneLoadStage)>& onStage,
+                                  const ComponentDefaults* defaults) {
     auto text = readWholeFile(path);
     if (!text) {
         return Result<LoadedScene>::failure(
@@ -213,7 +216,7 @@ Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& r
             fmt::format("scene {}: not valid JSON: {}", path, e.what()));
     }
     if (onStage) onStage(SceneLoadStage::Parsed);
-    return loadSceneJson(doc, path, registry);
+    return loadSceneJson(doc, path, registry, defaults);
 }
 
 }  // namespace rodovia

@@ -14,6 +14,7 @@
 
 namespace rodovia {
 
+class ComponentDefaults;
 class TypeRegistry;
 
 struct LoadedScene {
@@ -24,10 +25,13 @@ struct LoadedScene {
 // How far a file load has come, for loaders that show progress.
 enum class SceneLoadStage { Read, Parsed };
 
+// New components take `defaults` (a World's configured defaults) before the file's values.
 Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry,
-                                  const std::function<void(SceneLoadStage)>& onStage = {});
+                                  const std::function<void(SceneLoadStage)>& onStage = {},
+                                  const ComponentDefaults* defaults = nullptr);
 // `origin` names the source in messages (usually the file's path).
 Result<LoadedScene> loadSceneJson(const nlohmann::json& document, const std::string& origin,
-                                  const TypeRegistry& registry);
+                                  const TypeRegistry& registry,
+                                  const ComponentDefaults* defaults = nullptr);
 
 }  // namespace rodovia

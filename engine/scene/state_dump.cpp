@@ -26,6 +26,7 @@ json objectState(const SceneObject& o) {
         json fields = json::object();
         fields["enabled"] = c->enabled;
         for (const auto& f : c->type().fields) fields[f.name] = f.write(c.get());
+        for (const auto& seen : c->type().observed) fields[seen.name] = seen.write(*c);
         std::string key = c->type().name;
         // A second component of the same type gets a numbered key.
         for (int n = 2; components.contains(key); ++n)

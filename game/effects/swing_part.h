@@ -8,8 +8,8 @@
 namespace rodovia {
 
 inline void swingPart(SceneObject& part, Vector3 poseEuler, float dt) {
-    Quaternion& r = part.transform.localRotation;
-    r = smoothSwing(r, poseEuler, std::clamp(dt, 0.0f, 1.0f));
+    part.transform.localRotation =
+        smoothSwing(part.transform.localRotation, poseEuler, std::clamp(dt, 0.0f, 1.0f));
 }
 
 }  // namespace rodovia

@@ -71,6 +71,7 @@ Task URL_texture::download() {
         co_return;
     }
     *texture = std::move(*result.texture);
+    texture->name = url;
     auto* renderer = gameObject().getComponent<MeshRenderer>();
     if (renderer == nullptr) {
         throw SceneError("URL_texture on " + gameObject().path() + ": no MeshRenderer to show " +

@@ -58,12 +58,16 @@ TEST(EndToEnd, ATruckBoughtInOneRunIsOwnedInTheNext) {
 TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
     auto dir = freshDir("bad");
     writeJson(dir / "bad.json", json::array({{{"fly", 3}}}));
+    writeJson(dir / "away.json", json::array({{{"frames", 1}}, {{"background", -1}}}));
     struct Case {
         std::vector<std::string> args;
         int code;
         const char* message;
     } cases[] = {
         {{"--headless", "--script", (dir / "bad.json").string()}, 2, "step 1: unknown step"},
+        {{"--headless", "--script", (dir / "away.json").string()},
+         2,
+         "step 2: background must be a number of seconds >= 0"},
         {{"--headless", "--script", (dir / "none.json").string()}, 2, "none.json: cannot be read"},
         {{"--headless", "--scene", "nowhere", "--prefs", ":memory:"},
          1,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/scene/scene_loader.h"
@@ -148,16 +149,15 @@ namespace rodovia {
 namespace {
 
 TEST(ConfiguredDefaults, NewComponentsTakeThemAndScenesOverride) {
-    TypeRegistry r;
-    registerEngineTypes(r);
-    r.add<testing::Recorder>("Recorder");
-    ASSERT_FALSE(
-        r.setConfiguredDefaults(json::parse(R"({"Recorder": {"label": "configured"}})"), "d.json"));
-    EXPECT_EQ(r.create<testing::Recorder>()->label, "configured");
+    const TypeRegistry& r = testing::testRegistry();
+    ComponentDefaults d;
+    ASSERT_FALSE(d.set(json::parse(R"({"Recorder": {"label": "configured"}})"), r, "d.json"));
+    EXPECT_EQ(r.create<testing::Recorder>(&d)->label, "configured");
+    EXPECT_EQ(r.create<testing::Recorder>()->label, "r") << "the registry itself is unchanged";
     auto loaded =
         loadSceneJson(json::parse(R"({"objects": [{"id": "a", "components": [{"type": "Recorder"}]},
                                     {"id": "b", "components": [{"type": "Recorder", "label": ""}]}]})"),
-                      "s.json", r);
+                      "s.json", r, &d);
     ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(loaded->objects[0]->getComponent<testing::Recorder>()->label, "configured");
     EXPECT_EQ(loaded->objects[1]->getComponent<testing::Recorder>()->label, "");
@@ -168,12 +168,55 @@ TEST(ConfiguredDefaults, NewComponentsTakeThemAndScenesOverride) {
     } cases[] = {
         {R"({"Nope": {}})", "d.json: /Nope: unknown component type"},
         {R"({"Recorder": {"colour": 1}})", "d.json: /Recorder/colour: unknown field"},
-        {R"({"Recorder": {"pings": "x"}})", "d.json: /Recorder/pings: expected an integer"}};
+        {R"({"Recorder": {"pings": "x"}})", "d.json: /Recorder/pings: expected an integer"},
+        {R"({"Recorder": {"pings": 2}, "Holder": {"flag": 3}})",
+         "d.json: /Holder/flag: expected true or false"}};
     for (const auto& c : cases) {
-        auto err = r.setConfiguredDefaults(json::parse(c.defaults), "d.json");
+        auto err = d.set(json::parse(c.defaults), r, "d.json");
         ASSERT_TRUE(err) << c.defaults;
         EXPECT_EQ(*err, c.message);
     }
+    EXPECT_EQ(r.create<testing::Recorder>(&d)->pings, 0) << "a rejected file changes nothing";
+}
+
+TEST(ConfiguredDefaults, EachWorldTakesThemFromItsOwnAssetsFolder) {
+    // Two assets folders with different defaults; a World of each, side by side.
+    const std::string base = ::testing::TempDir() + "/defaults_assets";
+    auto folder = [&](const std::string& name, const std::string& defaults) {
+        std::string dir = base + "/" + name;
+        std::filesystem::create_directories(dir + "/config");
+        std::filesystem::create_directories(dir + "/scenes");
+        std::ofstream(dir + "/config/component_defaults.json") << defaults;
+        std::ofstream(dir + "/scenes/one.json")
+            << R"({"objects": [{"id": "a", "components": [{"type": "Recorder"}]}]})";
+        return dir;
+    };
+    auto world = [](const std::string& dir) {
+        WorldOptions o;
+        o.assetsDir = dir;
+        o.culture = Culture::named("en_US");
+        auto w = std::make_unique<World>(testing::testRegistry(), PreferenceStore::inMemory(), o);
+        w->log().setEcho(false);
+        return w;
+    };
+    auto north = world(folder("north", R"({"Recorder": {"label": "north"}})"));
+    auto south = world(folder("south", R"({"Recorder": {"label": "south"}})"));
+    auto broken = world(folder("broken", R"({"Recorder": {"label": 5}})"));
+    for (auto* w : {north.get(), south.get(), broken.get()}) w->loadComponentDefaults();
+    struct Case {
+        World* world;
+        const char* label;
+    } cases[] = {{north.get(), "north"}, {south.get(), "south"}, {broken.get(), "r"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.world->loadSceneNow("one"));
+        EXPECT_EQ(c.world->findById("a")->getComponent<testing::Recorder>()->label, c.label);
+        SceneObject& o = c.world->createObject("made");
+        EXPECT_EQ(c.world->addComponent<testing::Recorder>(o).label, c.label);
+    }
+    EXPECT_TRUE(broken->log().contains("component defaults ignored: " + base +
+                                       "/broken/config/component_defaults.json: /Recorder/label"));
+    EXPECT_EQ(north->log().errorCount(), 0u);
 }
 
 }  // namespace

@@ -194,6 +194,25 @@ TEST(World, TriggersReachStartedEnabledComponents) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"g:enter Truck", "g:exit Truck"}));
 }
 
+TEST(World, TriggersReachDisabledComponentsButNotInactiveObjects) {
+    auto w = makeTestWorld();
+    SceneObject& gate = w->createObject("Gate");
+    SceneObject& truck = w->createObject("Truck");
+    addRecorder(*w, gate, "was").enabled = true;
+    addRecorder(*w, gate, "never").enabled = false;  // created, never started
+    Recorder& later = addRecorder(*w, gate, "later");
+    w->frame(0.02f);
+    later.enabled = false;
+    journal().clear();
+    w->dispatchTrigger(gate, truck, true);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"was:enter Truck", "never:enter Truck",
+                                                   "later:enter Truck"}));
+    journal().clear();
+    gate.setActive(false);
+    w->dispatchTrigger(gate, truck, false);
+    EXPECT_TRUE(journal().empty());
+}
+
 TEST(World, OperationsByNameCheckTheirArgument) {
     auto w = makeTestWorld();
     SceneObject& o = w->createObject("O");

@@ -147,6 +147,16 @@ TEST(PhysicsSystem, TriggerEnterAndExitReachBothObjectsOnceWithTheOtherObjectAnd
     EXPECT_NEAR(s.body("truck").velocity().z, 10.0f, 1e-4f) << "a trigger does not push";
 }
 
+TEST(PhysicsSystem, ADisabledComponentOnAVolumeHearsEnterAndExit) {
+    json g = gate();
+    g["components"][1]["enabled"] = false;
+    Scene s({truck({0, 0, 0}, {0, 0, 10}), g});
+    s.steps(71);
+    EXPECT_EQ(triggerLog,
+              (std::vector<std::string>{"gate enter truck Player", "truck enter gate Untagged",
+                                        "gate exit truck Player", "truck exit gate Untagged"}));
+}
+
 TEST(PhysicsSystem, LayerMatrixFromTheProjectSettingsKeepsTrafficOutOfTriggers) {
     Scene s({truck({0, 0, 0}, {0, 0, 10}, 9), gate()});
     const LayerMatrix& m = s.physics().physics().layerMatrix();

@@ -34,6 +34,20 @@ TEST(PortaMala, TheLidEasesOpenAndClosesWithThePortaButton) {
     EXPECT_LT(lidTo(s, kClosed), 0.5f);
 }
 
+TEST(PortaMala, AStayInTheBackgroundDoesNotEndTheSwing) {
+    GameSession s(kScene);
+    s.play({framesOf(1, 0.1), click("porta"), framesOf(2, 0.1)});
+    const float before = lidTo(s, kLidOpen);
+    // Ten minutes away: the window measures the first frame back that long.
+    s.play({{{"background", 600}}, framesOf(1, 0.1)});
+    const float after = lidTo(s, kLidOpen);
+    EXPECT_LT(after, before * 0.95f);
+    EXPECT_GT(after, before * 0.85f) << "one normal frame's worth, not the whole swing";
+    // A stall while playing keeps its real length: a frame of a second swings all the way.
+    s.play({framesOf(1, 1.0)});
+    EXPECT_LT(lidTo(s, kLidOpen), 1e-3f);
+}
+
 TEST(PortaMala, AClickMidSwingTurnsTheLidBackWithoutAJump) {
     GameSession s(kScene);
     s.play({framesOf(1, 0.1), click("porta"), framesOf(5, 0.1)});

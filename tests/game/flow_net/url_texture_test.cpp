@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "app/game_setup.h"
+#include "engine/render/drawn_material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/state_dump.h"
 #include "game/flow/URL_texture.h"
 #include "tests/engine/net/test_http_server.h"
 #include "tests/engine/net/test_images.h"
@@ -99,6 +103,15 @@ TEST_F(UrlTextureTest, TheImageGoesOnTheObjectsOwnMaterialOnly) {
     EXPECT_EQ(renderer("board").sharedMaterial().mainTexture, old_);
     EXPECT_EQ(session_->world->log().lines().size(), 0u);
     EXPECT_EQ(server_.requestedPaths(), std::vector<std::string>{"/poster.png"});
+
+    // The dump shows the picture the player sees: the address, its size and its pixels' hash.
+    const json drawn = dumpState(
+        *session_->world)["objects"]["board"]["components"]["MeshRenderer"]["drawnMaterial"];
+    EXPECT_EQ(drawn["texture"]["name"], server_.url("/poster.png"));
+    EXPECT_EQ(drawn["texture"]["size"], json::array({8, 4}));
+    EXPECT_EQ(drawn["texture"]["format"], "DXT1");
+    EXPECT_EQ(drawn["texture"]["hash"], pixelHash(*t));
+    EXPECT_NE(drawn["texture"]["hash"], pixelHash(*old_)) << "another picture, another hash";
 }
 
 TEST_F(UrlTextureTest, ASlowDownloadIsAwaitedAcrossFrames) {
@@ -198,8 +211,34 @@ namespace rodovia {
 namespace {
 
 TEST(UrlTextureDefaults, ANewComponentTakesTheConfiguredAddress) {
-    auto c = gameRegistry().create<URL_texture>();
-    EXPECT_EQ(c->url, "https://rodovia.example/outdoor/billboard.png");
+    GameOptions o;
+    o.prefsPath = ":memory:";
+    o.echoLog = false;
+    auto world = makeGameWorld(o);
+    SceneObject& board = world->createObject("Board");
+    EXPECT_EQ(world->addComponent<URL_texture>(board).url,
+              "https://rodovia.example/outdoor/billboard.png");
+}
+
+TEST(UrlTextureDefaults, AnotherAssetsFolderBringsItsOwnAddress) {
+    // --assets reaches the configured defaults, and a game world of the build's assets running
+    // beside it keeps its own.
+    const std::string dir = ::testing::TempDir() + "/other_assets";
+    std::filesystem::create_directories(dir + "/config");
+    std::ofstream(dir + "/config/component_defaults.json")
+        << R"({"URL_texture": {"url": "https://other.example/board.png"}})";
+    GameOptions o;
+    o.prefsPath = ":memory:";
+    o.echoLog = false;
+    auto build = makeGameWorld(o);
+    o.assetsDir = dir;
+    auto other = makeGameWorld(o);
+    EXPECT_EQ(other->addComponent<URL_texture>(other->createObject("Board")).url,
+              "https://other.example/board.png");
+    EXPECT_EQ(build->addComponent<URL_texture>(build->createObject("Board")).url,
+              "https://rodovia.example/outdoor/billboard.png");
+    // (A bare folder lacks the other settings files, which say so; the defaults read fine.)
+    EXPECT_FALSE(other->log().contains("component defaults"));
 }
 
 }  // namespace

@@ -60,6 +60,23 @@ TEST(Trigger, ShowsWhileInsideAndTheFirstToLeaveHides) {
     EXPECT_FALSE(s.active("sign")) << "the truck is still inside, but one body left";
 }
 
+TEST(WorldTriggers, DisabledComponentsStillHearTheirVolumes) {
+    // A disabled Trigger or Teleporting still reacts (a trigger may be what enables it).
+    GameSession s(kScene);
+    s.play(
+        {{{"set", "show_zone"}, {"component", "Trigger"}, {"field", "enabled"}, {"value", false}},
+         {{"set", "teleport"},
+          {"component", "Teleporting"},
+          {"field", "enabled"},
+          {"value", false}},
+         frames(1)});
+    s.world->dispatchTrigger(s.object("show_zone"), s.object("truck"), true);
+    EXPECT_TRUE(s.active("sign"));
+    s.world->dispatchTrigger(s.object("teleport"), s.object("car"), true);
+    expectAt(s.object("truck"), {500, 2, -40});
+    EXPECT_EQ(s.world->log().errorCount(), 0u);
+}
+
 TEST(OffCanvas, PanelFollowsThePlayerTagAtTheNextFrame) {
     GameSession s(kScene);
     s.play({frames(1)});
