@@ -171,7 +171,9 @@ void SdlInputLayer::click(const std::string& object, World& world) {
     if (object.empty()) return;
     SceneObject* o = world.findById(object);
     if (!o) return;  // not every scene has every control
-    if (auto* b = o->getComponent<Button>()) b->click();
+    if (auto* b = o->getComponent<Button>()) {
+        world.guardedWork("click on '" + object + "'", [b] { b->click(); });
+    }
 }
 
 void SdlInputLayer::keyboard(int keycode, bool down, World& world) {

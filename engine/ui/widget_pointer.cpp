@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 
@@ -46,7 +47,14 @@ int WidgetPointer::update(const std::vector<WidgetView>& widgets,
             }
         } else {
             Button* b = button_.get();
-            if (b && under && under->widget == b && b->click()) ++clicks;
+            if (b && under && under->widget == b) {
+                // Guarded as the runner's click is: a failing handler is logged, never thrown
+                // out of the frame.
+                bool clicked = false;
+                b->world().guardedWork("click on '" + b->gameObject().path() + "'",
+                                       [&] { clicked = b->click(); });
+                if (clicked) ++clicks;
+            }
             button_.reset();
             slider_.reset();
         }
