@@ -3,6 +3,7 @@
 //   set up   parse options, open the saved game, build the World
 //   update   play the script (or the demo drive through the garage), frame by frame
 //   tear down flush the saved game, write the dump (also after SIGINT, SIGTERM or SIGHUP)
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "app/game_setup.h"
 #include "app/quit_signals.h"
 #include "engine/audio/audio_module.h"
+#include "engine/core/json_text.h"
+#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/input/controls_config.h"
 #include "engine/prefs/preference_store.h"
@@ -36,7 +39,8 @@ const char* kHelp = R"(usage: rodovia [options]
   --locale L           the culture for money and numbers, e.g. pt_BR (default: from
                        LC_ALL, LC_MONETARY or LANG)
   --assets DIR         the assets folder (default: the one the game was built with)
-  --frames N           with no script: frames to run (default: 120 at 60 per second)
+  --frames N           with no script: frames to run, 0 to 1000000 (default: 120 at
+                       60 per second)
   --volume V           master volume 0..1, kept with the saved game (default: 1)
   --music-volume V     music volume 0..1, kept with the saved game (default: 1)
   --quiet              print nothing but errors
@@ -48,7 +52,7 @@ struct Options {
     std::string scene = "loading";
     std::optional<std::string> script, dump;
     rodovia::GameOptions game;
-    long frames = 120;
+    long long frames = 120;
     bool quiet = false;
     std::optional<float> volume, musicVolume;
 };
@@ -87,8 +91,13 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             }
             if (a == "--frames") {
                 char* end = nullptr;
-                o.frames = std::strtol(v.c_str(), &end, 10);
-                if (*end || o.frames < 0) return "--frames needs a whole number >= 0";
+                errno = 0;
+                o.frames = std::strtoll(v.c_str(), &end, 10);
+                if (v.empty() || *end || errno != 0 || o.frames < 0 ||
+                    o.frames > rodovia::kMaxFramesPerStep) {
+                    return "--frames needs a whole number 0 to " +
+                           std::to_string(rodovia::kMaxFramesPerStep);
+                }
             }
         } else {
             return "unknown option " + a;
@@ -117,7 +126,7 @@ int main(int argc, char** argv) {
     Options o;
     bool help = false;
     if (auto err = parse(argc, argv, o, help)) {
-        std::fprintf(stderr, "rodovia: %s (see --help)\n", err->c_str());
+        std::fprintf(stderr, "rodovia: %s (see --help)\n", rodovia::printable(*err).c_str());
         return 2;
     }
     if (help) {
@@ -174,15 +183,17 @@ int main(int argc, char** argv) {
     }
     if (o.dump) {
         std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
-        out << rodovia::dumpState(*world).dump(2) << '\n';
+        out << rodovia::dumpJson(rodovia::dumpState(*world), 2) << '\n';
         if (!out) {
-            std::fprintf(stderr, "rodovia: cannot write the dump to %s\n", o.dump->c_str());
+            std::fprintf(stderr, "rodovia: cannot write the dump to %s\n",
+                         rodovia::printable(*o.dump).c_str());
             return 1;
         }
     }
     if (!o.quiet) summary(*world);
     if (failure) {
-        std::fprintf(stderr, "rodovia: script: %s\n", failure->c_str());
+        const std::string where = o.script ? "script " + rodovia::printable(*o.script) : "script";
+        std::fprintf(stderr, "rodovia: %s: %s\n", where.c_str(), failure->c_str());
         return 1;
     }
     return 0;

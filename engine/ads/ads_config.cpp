@@ -1,4 +1,5 @@
 #include "engine/ads/ads_config.h"
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 
 #include <fstream>
@@ -6,8 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include "engine/ads/ad_unit_id.h"
 
 namespace rodovia {
 
@@ -85,11 +84,7 @@ std::string readUnitId(const json& units, std::string_view key, const std::strin
     auto p = child(path, key);
     if (!units.contains(key)) throw ConfigFault{p, "missing (required ad unit id)"};
     auto id = readString(units.at(key), p);
-    if (!isWellFormedAdUnitId(id)) {
-        throw ConfigFault{p, "\"" + id +
-                                 "\" is not an ad unit id of the form "
-                                 "ca-app-pub-<16 digits>/<10 digits>"};
-    }
+    if (id.empty()) throw ConfigFault{p, "must not be empty"};
     return id;
 }
 
@@ -100,11 +95,27 @@ AdUnitIds readUnits(const json& v, const std::string& path) {
             readUnitId(v, "rewarded", path), readUnitId(v, "sceneAdUnitId", path)};
 }
 
+AdUnitIdForm readUnitIdForm(const json& v, const std::string& path) {
+    expectObject(v, path);
+    rejectUnknownKeys(v, path, {"prefix", "accountDigits", "unitDigits"});
+    AdUnitIdForm form;
+    if (v.contains("prefix")) form.prefix = readString(v.at("prefix"), child(path, "prefix"));
+    for (auto [key, digits] : {std::pair{"accountDigits", &form.accountDigits},
+                               std::pair{"unitDigits", &form.unitDigits}}) {
+        if (!v.contains(key)) continue;
+        const auto& n = v.at(key);
+        if (!n.is_number_unsigned() || n.get<std::uint64_t>() < 1 || n.get<std::uint64_t>() > 64)
+            throw ConfigFault{child(path, key), "must be a whole number 1 to 64, got " + n.dump()};
+        *digits = static_cast<std::size_t>(n.get<std::uint64_t>());
+    }
+    return form;
+}
+
 SimulatedNetworkSettings readSimulator(const json& v, const std::string& path) {
     expectObject(v, path);
     rejectUnknownKeys(v, path,
                       {"loadDelaySeconds", "failingUnitIds", "failureRate", "seed", "rewardSeconds",
-                       "rewardType", "rewardAmount"});
+                       "rewardType", "rewardAmount", "unitIdForm"});
     constexpr double kHuge = std::numeric_limits<double>::max();
     SimulatedNetworkSettings s;
     if (v.contains("loadDelaySeconds")) {
@@ -140,41 +151,21 @@ SimulatedNetworkSettings readSimulator(const json& v, const std::string& path) {
         s.rewardAmount =
             readNumber(v.at("rewardAmount"), child(path, "rewardAmount"), -kHuge, kHuge);
     }
+    if (v.contains("unitIdForm"))
+        s.unitIdForm = readUnitIdForm(v.at("unitIdForm"), child(path, "unitIdForm"));
     return s;
 }
 
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    // nlohmann reports the 1-based offset of the byte it stopped at.
-    std::size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 AdsConfigLoad failure(const std::string& fileName, const std::string& what) {
-    return {std::nullopt, fileName + ": " + what};
+    return {std::nullopt, printable(fileName) + ": " + what};
 }
 
 }  // namespace
 
 AdsConfigLoad parseAdsConfig(std::string_view jsonText, const std::string& fileName) {
-    json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        // The library's text reads "[json.exception...] parse error at line L, column C: why".
-        std::string why = e.what();
-        auto colon = why.find(": ", why.find("column "));
-        why = colon == std::string::npos ? std::string() : ": " + why.substr(colon + 2);
-        return failure(fileName, "invalid JSON at " + lineAndColumn(jsonText, e.byte) + why);
-    }
+    JsonParse parsed = parseJsonText(jsonText);
+    if (!parsed.document) return failure(fileName, "invalid JSON at " + parsed.failure->text());
+    const json& root = *parsed.document;
     try {
         expectObject(root, "/");
         rejectUnknownKeys(root, "", {"units", "simulator"});
@@ -185,14 +176,16 @@ AdsConfigLoad parseAdsConfig(std::string_view jsonText, const std::string& fileN
             config.simulator = readSimulator(root.at("simulator"), "/simulator");
         return {std::move(config), {}};
     } catch (const ConfigFault& f) {
-        return failure(fileName, "at " + f.path + ": " + f.what);
+        return failure(fileName, "at " + printable(f.path) + ": " + printable(f.what));
     }
 }
 
 AdsConfigLoad loadAdsConfig(const std::string& path) {
-    auto text = readWholeFile(path);
-    if (!text) return failure(path, "cannot open the advert settings file");
-    return parseAdsConfig(*text, path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) {
+        return failure(path, file.missing ? "cannot open the advert settings file" : file.error);
+    }
+    return parseAdsConfig(*file.text, path);
 }
 
 }  // namespace rodovia

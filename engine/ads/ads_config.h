@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ads/ad_unit_id_form.h"
+
 namespace rodovia {
 
-// "units": the publisher's ad unit ids. Every key is required (there are no ids in code) and
-// must be of the 38-character form "ca-app-pub-<16 digits>/<10 digits>".
+// "units": the publisher's ad unit ids. Every key is required (there are no ids in code); each is
+// a string that is not empty. Their form is the network's to check (see unitIdForm).
 struct AdUnitIds {
     std::string banner;         // "banner": the built-in banner unit, requested at start.
     std::string interstitial;   // "interstitial": the built-in interstitial unit.
@@ -34,6 +36,10 @@ struct SimulatedNetworkSettings {
     std::string rewardType = "coins";
     // "rewardAmount", default 10.0: the amount of every reward.
     double rewardAmount = 10.0;
+    // "unitIdForm", default {"prefix": "ca-app-pub-", "accountDigits": 16, "unitDigits": 10}
+    // (digit counts 1..64): the form of the simulated network's ad unit ids; a load for an id
+    // of another form fails with "invalid request".
+    AdUnitIdForm unitIdForm;
 };
 
 struct AdsConfig {

@@ -1,8 +1,10 @@
 #include "engine/ads/ads_module.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/ads/ad_overlay.h"
+#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/meta/type_registry.h"
 
@@ -26,10 +28,21 @@ void AdsSystem::setScreenSize(int width, int height) {
 void registerAdsComponents(TypeRegistry& registry) { registry.add<AdOverlay>("AdOverlay"); }
 
 void installAds(World& world) {
-    AdsConfigLoad load = loadAdsConfig(world.assetsDir() + "/config/ads.json");
+    const std::string path = world.assetsDir() + "/config/ads.json";
+    AdsConfigLoad load = loadAdsConfig(path);
     AdsConfig config;
     if (load) {
         config = std::move(*load.config);
+        // Ids of another form than the network's are named now, not only at each load.
+        const AdUnitIdForm& form = config.simulator.unitIdForm;
+        const AdUnitIds& u = config.units;
+        for (const auto& [key, id] :
+             {std::pair{"banner", &u.banner}, std::pair{"interstitial", &u.interstitial},
+              std::pair{"rewarded", &u.rewarded}, std::pair{"sceneAdUnitId", &u.sceneAdUnitId}}) {
+            if (form.accepts(*id)) continue;
+            world.log().error(printable(path) + ": at /units/" + key + ": \"" + printable(*id) +
+                              "\" is not an ad unit id of the form " + printable(form.describe()));
+        }
     } else {
         world.log().error("adverts disabled: " + load.error);
     }

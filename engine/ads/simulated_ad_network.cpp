@@ -6,7 +6,6 @@
 #include <mutex>
 #include <random>
 
-#include "engine/ads/ad_unit_id.h"
 #include "engine/core/main_thread_queue.h"
 
 namespace rodovia {
@@ -59,10 +58,10 @@ struct SimulatedAdNetwork::Core {
     // time is sliced into frames.
     std::optional<AdError> decideOutcome(const std::string& adUnitId) {
         double draw = static_cast<double>(rng() >> 11) * 0x1.0p-53;
-        if (!isWellFormedAdUnitId(adUnitId)) {
-            return AdError{AdErrorCode::InvalidRequest,
-                           "Ad unit id \"" + adUnitId +
-                               "\" is not of the form ca-app-pub-<16 digits>/<10 digits>."};
+        if (!settings.unitIdForm.accepts(adUnitId)) {
+            return AdError{AdErrorCode::InvalidRequest, "Ad unit id \"" + adUnitId +
+                                                            "\" is not of the form " +
+                                                            settings.unitIdForm.describe() + "."};
         }
         const auto& failing = settings.failingUnitIds;
         if (std::find(failing.begin(), failing.end(), adUnitId) != failing.end()) {

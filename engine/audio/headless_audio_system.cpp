@@ -19,6 +19,14 @@ void HeadlessAudioSystem::advance(double seconds) {
     const double whole = std::floor(pendingFrames_ + 0.5);
     pendingFrames_ -= whole;
     auto frames = static_cast<std::uint64_t>(whole);
+    // Only the newest frames of the history can ever be heard or read back: the frames of a
+    // long advance before them are not rendered, the voices are moved past them by arithmetic.
+    if (frames > MixHistory::kCapacity) {
+        const std::uint64_t skipped = frames - MixHistory::kCapacity;
+        skip(skipped);
+        history_.skip(skipped);
+        frames = MixHistory::kCapacity;
+    }
     while (frames > 0) {
         const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kBlockFrames));
         mix(block);
@@ -32,6 +40,10 @@ void HeadlessAudioSystem::mix(std::size_t frames) {
     for (Voice& voice : voices_) {
         if (!voice.playing) continue;
         const Clip& source = clip(voice.clip);
+        if (source.frames == 0) {
+            voice.playing = false;  // an empty clip ends at once
+            continue;
+        }
         const double gain = voice.volumeSteps / 128.0;
         std::size_t done = 0;
         while (done < frames && voice.playing) {
@@ -53,6 +65,24 @@ void HeadlessAudioSystem::mix(std::size_t frames) {
         }
     }
     history_.push(buffer_.data(), frames);
+    renderedFrames_ += frames;
+}
+
+void HeadlessAudioSystem::skip(std::uint64_t frames) {
+    for (Voice& voice : voices_) {
+        if (!voice.playing) continue;
+        const std::uint64_t length = clip(voice.clip).frames;
+        const std::uint64_t left = length - voice.position;
+        if (frames < left) {
+            voice.position += static_cast<std::size_t>(frames);
+        } else if (voice.loop && length > 0) {
+            voice.position = static_cast<std::size_t>((voice.position + frames) % length);
+        } else {
+            // As the mix does at a clip's end.
+            voice.position = 0;
+            voice.playing = false;
+        }
+    }
 }
 
 void HeadlessAudioSystem::voiceAdded(std::size_t voice) { voices_.resize(voice + 1); }

@@ -10,8 +10,13 @@ class HeadlessAudioSystem final : public MixerAudioSystem {
   public:
     explicit HeadlessAudioSystem(OutputFormat format = {});
 
-    // Mixes round(seconds * rate) frames, carrying the fraction over to the next call.
+    // Mixes round(seconds * rate) frames, carrying the fraction over to the next call. However
+    // long the advance, at most MixHistory::kCapacity frames of it are rendered: the ones the
+    // spectrum can still read. The voices end or loop as if every frame had been.
     void advance(double seconds) override;
+
+    // Frames actually rendered so far (mixedFrames() counts every frame advanced).
+    [[nodiscard]] std::uint64_t renderedFrames() const { return renderedFrames_; }
 
   private:
     struct Voice {
@@ -30,10 +35,12 @@ class HeadlessAudioSystem final : public MixerAudioSystem {
     void voiceVolume(std::size_t voice, int volumeSteps) override;
 
     void mix(std::size_t frames);
+    void skip(std::uint64_t frames);
 
     std::vector<Voice> voices_;
     std::vector<float> buffer_;
     double pendingFrames_ = 0.0;
+    std::uint64_t renderedFrames_ = 0;
 };
 
 }  // namespace rodovia

@@ -34,6 +34,11 @@ void MixHistory::push(const void* interleaved, std::size_t frames) {
     written_ += frames;
 }
 
+void MixHistory::skip(std::uint64_t frames) {
+    std::lock_guard lock(mutex_);
+    written_ += frames;
+}
+
 std::uint64_t MixHistory::written() const {
     std::lock_guard lock(mutex_);
     return written_;

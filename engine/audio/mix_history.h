@@ -22,6 +22,10 @@ class MixHistory {
     // `interleaved` holds `frames` * channels() native floats; any alignment, any thread.
     void push(const void* interleaved, std::size_t frames);
 
+    // Counts `frames` of output that no one can read back any more (they would be overwritten
+    // before any read): a push of kCapacity frames must follow before the next read.
+    void skip(std::uint64_t frames);
+
     // Frames pushed so far.
     [[nodiscard]] std::uint64_t written() const;
 

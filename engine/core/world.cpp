@@ -1,5 +1,7 @@
 #include "engine/core/world.h"
 
+#include "engine/core/text_file.h"
+
 #include <fmt/format.h>
 
 #include <cxxabi.h>
@@ -514,7 +516,7 @@ std::optional<std::string> World::resolveScene(std::string_view nameOrPath) cons
 std::optional<std::string> World::loadSceneNow(std::string_view nameOrPath) {
     auto path = resolveScene(nameOrPath);
     if (!path) {
-        std::string e = fmt::format("scene '{}': not a valid scene name", nameOrPath);
+        std::string e = fmt::format("scene '{}': not a valid scene name", printable(nameOrPath));
         log_.error(e);
         return e;
     }
@@ -541,7 +543,7 @@ void World::requestSceneLoad(std::string name) {
 std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(std::string nameOrPath) {
     auto path = resolveScene(nameOrPath);
     if (!path) {
-        log_.error(fmt::format("scene '{}': not a valid scene name", nameOrPath));
+        log_.error(fmt::format("scene '{}': not a valid scene name", printable(nameOrPath)));
         auto handle = std::make_shared<SceneLoadHandle>(std::move(nameOrPath));
         handle->finish(true);
         return handle;

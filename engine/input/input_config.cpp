@@ -1,8 +1,10 @@
 #include "engine/input/input_config.h"
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -66,7 +68,9 @@ InputConfig read(const json& root) {
         def.source = sourceNamed(a["source"], at + "/source");
         if (a.contains("sensitivity")) {
             const json& s = a["sensitivity"];
-            if (!s.is_number() || !std::isfinite(s.get<double>()))
+            // Finite as a float too: 1e39 would become infinity.
+            if (!s.is_number() || !(std::fabs(s.get<double>()) <=
+                                    static_cast<double>(std::numeric_limits<float>::max())))
                 fail(at + "/sensitivity", "expected a finite number");
             def.sensitivity = s.get<float>();
         }
@@ -78,22 +82,23 @@ InputConfig read(const json& root) {
 }  // namespace
 
 InputConfig::LoadResult InputConfig::loadFile(const std::string& path) {
-    auto text = readWholeFile(path);
-    if (!text) return {std::nullopt, path + ": cannot open the file"};
-    return parse(*text, path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) {
+        return {std::nullopt,
+                printable(path) + (file.missing ? ": cannot open the file" : ": " + file.error)};
+    }
+    return parse(*file.text, path);
 }
 
 InputConfig::LoadResult InputConfig::parse(std::string_view text, std::string_view source) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, std::string(source) + ": not valid JSON: " + e.what()};
+    JsonParse parsed = parseJsonText(text);
+    if (!parsed.document) {
+        return {std::nullopt, printable(source) + ": not valid JSON: " + parsed.failure->text()};
     }
     try {
-        return {read(root), {}};
+        return {read(*parsed.document), {}};
     } catch (const ParseError& e) {
-        return {std::nullopt, std::string(source) + ": " + e.text};
+        return {std::nullopt, printable(source) + ": " + printable(e.text)};
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // How each field type reads from and writes to scene JSON. A read returns an empty string on
 // success or a message that the scene loader prefixes with the JSON path.
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -38,13 +40,16 @@ struct EnumNames;
 template <class T, class Enable = void>
 struct Codec;
 
+// A JSON number as a float: refused when it is beyond float's range (it would become infinity).
+std::string readFloat(const json& j, float& out);
+// A JSON whole number in lo..hi: refused when it has a fraction or lies outside (never wrapped).
+std::string readInteger(const json& j, long long lo, long long hi, long long& out);
+
 template <>
 struct Codec<float> {
     static std::string typeName() { return "number"; }
     static std::string read(const json& j, float& out, const RefResolver&, const char*) {
-        if (!j.is_number()) return "expected a number";
-        out = j.get<float>();
-        return {};
+        return readFloat(j, out);
     }
     static json write(float v) { return v; }
 };
@@ -53,11 +58,10 @@ template <>
 struct Codec<int> {
     static std::string typeName() { return "integer"; }
     static std::string read(const json& j, int& out, const RefResolver&, const char*) {
-        if (!j.is_number_integer()) return "expected an integer";
-        auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) return "integer out of 32-bit range";
-        out = static_cast<int>(v);
-        return {};
+        long long v = 0;
+        std::string err = readInteger(j, INT32_MIN, INT32_MAX, v);
+        if (err.empty()) out = static_cast<int>(v);
+        return err;
     }
     static json write(int v) { return v; }
 };
@@ -119,10 +123,15 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string typeName() { return "enum name or integer"; }
     static std::string read(const json& j, E& out, const RefResolver&, const char*) {
-        if (j.is_number_integer()) {
-            // Values outside the named ones are kept: scenes may store any integer.
-            out = static_cast<E>(j.get<int>());
-            return {};
+        if (j.is_number()) {
+            // Values outside the named ones are kept (scenes may store any integer), but only
+            // within the enum's own range: nothing is cut down to fit.
+            using U = std::underlying_type_t<E>;
+            long long v = 0;
+            std::string err = readInteger(j, static_cast<long long>(std::numeric_limits<U>::min()),
+                                          static_cast<long long>(std::numeric_limits<U>::max()), v);
+            if (err.empty()) out = static_cast<E>(v);
+            return err;
         }
         if (!j.is_string()) return "expected an enum name or an integer";
         for (const auto& [value, name] : EnumNames<E>::values) {
@@ -131,13 +140,23 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 return {};
             }
         }
-        return "unknown enum value '" + j.get<std::string>() + "'";
+        return "unknown enum value '" + j.get<std::string>() + "' (expected one of " + names() +
+               ")";
     }
     static json write(E v) {
         for (const auto& [value, name] : EnumNames<E>::values) {
             if (value == v) return name;
         }
-        return static_cast<int>(v);
+        return static_cast<long long>(v);
+    }
+
+  private:
+    static std::string names() {
+        std::string list;
+        for (const auto& [value, name] : EnumNames<E>::values) {
+            list += (list.empty() ? "" : ", ") + std::string(name);
+        }
+        return list;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 #include "engine/meta/type_registry.h"
 
@@ -49,15 +50,12 @@ std::optional<std::string> ComponentDefaults::loadFile(const std::string& path,
                                                        const TypeRegistry& registry) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    auto text = readWholeFile(path);
-    if (!text) return path + ": cannot be read";
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return path + ": not valid JSON: " + e.what();
-    }
-    return set(doc, registry, path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) return printable(path) + ": " + file.error;
+    JsonParse parsed = parseJsonText(*file.text);
+    if (!parsed.document) return printable(path) + ": not valid JSON: " + parsed.failure->text();
+    if (auto err = set(*parsed.document, registry, path)) return printable(*err);
+    return std::nullopt;
 }
 
 void ComponentDefaults::apply(Component& component, const TypeRegistry& registry) const {

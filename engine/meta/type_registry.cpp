@@ -1,5 +1,8 @@
 #include "engine/meta/type_registry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace rodovia {
@@ -52,13 +55,40 @@ json refToJson(const SceneObject* target) {
     return target->id.empty() ? json("#" + target->name) : json(target->id);
 }
 
+std::string readFloat(const json& j, float& out) {
+    if (!j.is_number()) return "expected a number";
+    const double d = j.get<double>();
+    // Anything within float's range rounds to a finite float; beyond it would be infinity.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "number " + j.dump() + " is beyond the range of a float";
+    out = static_cast<float>(d);
+    return {};
+}
+
+std::string readInteger(const json& j, long long lo, long long hi, long long& out) {
+    const auto outside = [&] {
+        return "integer " + j.dump() + " is outside " + std::to_string(lo) + " to " +
+               std::to_string(hi);
+    };
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) return outside();
+        out = static_cast<long long>(j.get<std::uint64_t>());
+        return {};
+    }
+    if (!j.is_number_integer()) return "expected an integer";
+    const auto v = j.get<std::int64_t>();
+    if (v < lo || v > hi) return outside();
+    out = v;
+    return {};
+}
+
 std::string readFloats(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) {
         return "expected an array of " + std::to_string(n) + " numbers";
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return "[" + std::to_string(i) + "]: expected a number";
-        out[i] = j[i].get<float>();
+        std::string err = readFloat(j[i], out[i]);
+        if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
     }
     return {};
 }

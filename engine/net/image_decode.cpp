@@ -3,6 +3,8 @@
 #include <stb_dxt.h>
 #include <stb_image.h>
 
+#include "engine/net/image_completeness.h"
+
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -38,12 +40,19 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes, TextureFormat form
     if (bytes.empty()) return {std::nullopt, "not an image (no bytes)"};
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return {std::nullopt, "not an image"};
     const int length = static_cast<int>(bytes.size());
+    if (!isReadImageFormat(bytes)) return {std::nullopt, "not an image"};
+    // The whole image must be there before anything is decoded or replaced.
+    if (std::string why = incompleteImage(bytes); !why.empty()) {
+        return {std::nullopt, "not an image (" + why + ")"};
+    }
     int width = 0;
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
         return {std::nullopt, "not an image"};
     }
+    // A BMP stored top row first reports a negative height; the decoder turns it the right way.
+    if (height < 0 && height != INT_MIN && bytes[0] == 'B') height = -height;
     if (width <= 0 || height <= 0 ||
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxPixels) {
         return {std::nullopt, "image of " + std::to_string(width) + "x" + std::to_string(height) +

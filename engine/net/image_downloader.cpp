@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <span>
 #include <unordered_map>
 
@@ -13,9 +14,12 @@
 
 namespace rodovia {
 
+using Clock = std::chrono::steady_clock;
+
 struct ImageDownloader::Job {
     RequestId id = 0;
     std::string url;
+    Clock::time_point deadline;
     TextureFormat format = TextureFormat::RGBA8;
     Callback callback;
     std::atomic<bool> cancelled{false};
@@ -27,10 +31,18 @@ struct Body {
     std::vector<std::uint8_t> bytes;
     std::size_t maxBytes = 0;
     bool overCap = false;
+    Clock::time_point lastHeard;  // the start, or when the last byte of an answer came
 };
+
+// Any header line counts as an answer, so a slow body after a quick header is not a stall.
+std::size_t heardHeader(char*, std::size_t size, std::size_t count, void* user) {
+    static_cast<Body*>(user)->lastHeard = Clock::now();
+    return size * count;
+}
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& body = *static_cast<Body*>(user);
+    body.lastHeard = Clock::now();
     const std::size_t length = size * count;
     if (length > body.maxBytes - body.bytes.size()) {
         // Taking less than we were given makes libcurl abort the transfer.
@@ -96,6 +108,7 @@ ImageDownloader::RequestId ImageDownloader::request(std::string url, TextureForm
     job->url = std::move(url);
     job->format = format;
     job->callback = std::move(callback);
+    job->deadline = Clock::now() + std::chrono::milliseconds(std::max(0L, settings_.timeoutMs));
     {
         std::lock_guard lock(mutex_);
         job->id = nextId_++;
@@ -155,27 +168,44 @@ void ImageDownloader::run() {
         multi_ = multi;
     }
     const std::size_t maxParallel = static_cast<std::size_t>(std::max(1, settings_.maxParallel));
+    const std::size_t maxOpen =
+        std::max(maxParallel, static_cast<std::size_t>(std::max(1, settings_.maxOpen)));
     while (multi != nullptr) {
         const ReachabilityStatus reach = reachability_.status();
         std::vector<std::shared_ptr<Job>> offline;
+        std::vector<std::shared_ptr<Job>> late;
         std::vector<std::shared_ptr<Job>> starting;
         bool holding = false;
+        bool waiting = false;
+        const std::size_t receiving = receivingTransfers();
         {
             std::lock_guard lock(mutex_);
             if (stopping_) break;
             std::erase_if(waiting_, [](const auto& job) { return job->cancelled.load(); });
+            // A download whose deadline passed while it waited for a turn never starts.
+            const auto now = Clock::now();
+            std::erase_if(waiting_, [&](const auto& job) {
+                if (job->deadline > now) return false;
+                late.push_back(job);
+                return true;
+            });
             if (reach == ReachabilityStatus::Offline) {
                 offline.swap(waiting_);
             } else if (reach == ReachabilityStatus::Online) {
-                while (!waiting_.empty() && running_.size() + starting.size() < maxParallel) {
+                while (!waiting_.empty() && receiving + starting.size() < maxParallel &&
+                       running_.size() + starting.size() < maxOpen) {
                     starting.push_back(waiting_.front());
                     waiting_.erase(waiting_.begin());
                 }
             }
             holding = !waiting_.empty() && reach == ReachabilityStatus::Unknown;
+            waiting = !waiting_.empty();
         }
         for (const auto& job : offline) {
             deliver(job, failure(job->url, ImageDownloadError::Offline, "offline"));
+        }
+        for (const auto& job : late) {
+            deliver(job, failure(job->url, ImageDownloadError::TimedOut, "timed out"));
         }
         for (const auto& job : starting) startTransfer(job);
 
@@ -202,8 +232,12 @@ void ImageDownloader::run() {
             finishTransfer(*done, code);
         }
         // Wake-ups (new request, cancel, shutdown) cut the wait short; while the reachability
-        // is still unknown, look again soon.
-        curl_multi_poll(multi, nullptr, 0, holding ? 20 : 1000, nullptr);
+        // is still unknown, look again soon; while requests wait for a turn, look again in time
+        // to notice a transfer that stalls or a deadline that passes.
+        const int wait = holding   ? 20
+                         : waiting ? std::clamp(static_cast<int>(settings_.stallMs / 4), 5, 100)
+                                   : 1000;
+        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
     }
     {
         std::lock_guard lock(mutex_);
@@ -216,10 +250,24 @@ void ImageDownloader::run() {
     if (multi != nullptr) curl_multi_cleanup(multi);
 }
 
+std::size_t ImageDownloader::receivingTransfers() const {
+    const auto stalledSince = Clock::now() - std::chrono::milliseconds(settings_.stallMs);
+    return static_cast<std::size_t>(
+        std::count_if(running_.begin(), running_.end(),
+                      [&](const auto& t) { return t->body.lastHeard > stalledSince; }));
+}
+
 void ImageDownloader::startTransfer(const std::shared_ptr<Job>& job) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(job->deadline - Clock::now());
+    if (left.count() <= 0) {
+        deliver(job, failure(job->url, ImageDownloadError::TimedOut, "timed out"));
+        return;
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->job = job;
     transfer->body.maxBytes = settings_.maxBytes;
+    transfer->body.lastHeard = Clock::now();
     transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
     if (easy == nullptr) {
@@ -232,7 +280,7 @@ void ImageDownloader::startTransfer(const std::shared_ptr<Job>& job) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, settings_.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings_.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     // A Content-Length above the cap fails before the body is read; the write callback
     // catches bodies that announce nothing.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBytes));
@@ -241,6 +289,8 @@ void ImageDownloader::startTransfer(const std::shared_ptr<Job>& job) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, settings_.userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, heardHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->body);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         deliver(job, failure(job->url, ImageDownloadError::Network, "could not start a transfer"));

@@ -22,16 +22,24 @@ namespace rodovia {
 struct ImageDownloadSettings {
     // net.download.connect_timeout_ms, 5000: longest wait for the connection to open
     long connectTimeoutMs = 5000;
-    // net.download.timeout_ms, 20000: longest a whole transfer may take, redirects included
+    // net.download.timeout_ms, 20000: each download's deadline, counted from its request (time
+    // waiting for a turn included, redirects included); past it the download fails "timed out"
     long timeoutMs = 20000;
+    // net.download.stall_ms, 2000: a transfer that has received nothing for this long (a host
+    // that never answers) stops holding one of the max_parallel turns, so later requests start;
+    // it goes on until its deadline
+    long stallMs = 2000;
     // net.download.max_bytes, 8388608: largest body accepted; the transfer stops beyond it
     std::size_t maxBytes = std::size_t{8} * 1024 * 1024;
     // net.download.max_redirects, 5: redirects followed before the request fails
     long maxRedirects = 5;
     // net.download.max_pixels, 16777216: largest decoded image (width x height) accepted
     std::size_t maxPixels = std::size_t{4096} * 4096;
-    // net.download.max_parallel, 4: transfers run at the same time; later ones wait their turn
+    // net.download.max_parallel, 4: transfers that are receiving at the same time; later ones
+    // wait their turn
     int maxParallel = 4;
+    // net.download.max_open, 32: transfers open at once, stalled ones included
+    int maxOpen = 32;
     // net.download.user_agent, "Rodovia/0.1": the User-Agent header sent
     std::string userAgent = "Rodovia/0.1";
 };
@@ -91,6 +99,8 @@ class ImageDownloader {
     void run();
     void deliver(const std::shared_ptr<Job>& job, ImageDownloadResult result);
     void startTransfer(const std::shared_ptr<Job>& job);
+    // Transfers that hold a turn: not stalled.
+    [[nodiscard]] std::size_t receivingTransfers() const;
     void finishTransfer(Transfer& transfer, int curlCode);
     void wake();
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/meta/type_registry.h"
 #include "engine/net/web_address.h"
@@ -19,7 +20,7 @@ std::string_view environment(const char* name) {
 
 void reportUnknown(Log& log, const char* name, std::string_view value, const char* expected,
                    const char* fallback) {
-    log.error(std::string(name) + "=\"" + std::string(value) + "\" is not one of " + expected +
+    log.error(std::string(name) + "=\"" + printable(value) + "\" is not one of " + expected +
               "; using \"" + fallback + "\"");
 }
 
@@ -66,18 +67,30 @@ OpenAddressResult NetSystem::openAddress(std::string_view address) {
     OpenAddressResult result;
     if (settings_.openMode == OpenAddressMode::Record) {
         // The same check as a real open, so a recorded address is one the platform would get.
-        if (std::string refused = checkAddress(address, {"http", "https", "mailto"});
-            !refused.empty()) {
-            result.error = refused + ": " + std::string(address);
+        if (std::string refused = checkOpenableAddress(address); !refused.empty()) {
+            result.error = refused + ": " + printable(address);
         } else {
             recorded_.emplace_back(address);
             log_.info("address recorded, not opened: " + std::string(address));
         }
     } else {
-        result = rodovia::openAddress(address);
+        result = rodovia::openAddress(address, [failures = handlerFailures_](std::string why) {
+            std::lock_guard lock(failures->mutex);
+            failures->lines.push_back(std::move(why));
+        });
     }
     if (!result.ok()) log_.error("cannot open address: " + result.error);
     return result;
+}
+
+void NetSystem::onFrameStart(World&) {
+    // What handlers reported since the last frame, from their own threads.
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(handlerFailures_->mutex);
+        lines.swap(handlerFailures_->lines);
+    }
+    for (const auto& line : lines) log_.error("cannot open address: " + line);
 }
 
 void registerNetComponents(TypeRegistry& /*registry*/) {}

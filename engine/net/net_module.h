@@ -9,6 +9,7 @@
 //                         browser starts.
 // An unknown value is logged as an error naming the variable, and the default applies.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,15 @@ class NetSystem final : public WorldSystem {
 
     [[nodiscard]] const NetSettings& settings() const { return settings_; }
 
+    // Logs what address handlers reported since the last frame.
+    void onFrameStart(World& world) override;
+
   private:
+    struct HandlerFailures {
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+
     MainThreadQueue& queue_;
     Log& log_;
     const NetSettings settings_;
@@ -66,6 +75,8 @@ class NetSystem final : public WorldSystem {
     std::unique_ptr<Reachability> reachability_;
     std::unique_ptr<ImageDownloader> downloader_;
     std::vector<std::string> recorded_;
+    // Shared with handler threads, which may outlive the system.
+    std::shared_ptr<HandlerFailures> handlerFailures_ = std::make_shared<HandlerFailures>();
 };
 
 void registerNetComponents(TypeRegistry& registry);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/text_file.h"
 #include "engine/net/curl_global.h"
 
 namespace rodovia {
@@ -41,25 +42,45 @@ std::string addressScheme(std::string_view address) {
     return scheme;
 }
 
-std::string checkAddress(std::string_view address,
-                         std::initializer_list<std::string_view> allowedSchemes) {
+namespace {
+
+// Empty when the address is an absolute one with nothing in it that a handler could misread.
+std::string malformed(std::string_view address) {
     if (address.empty()) return "empty address";
     // Whitespace and control bytes have no place in an address and only serve to confuse the
-    // program that receives it.
+    // program that receives it; bytes that are not UTF-8 neither.
     const bool unsafe = std::any_of(address.begin(), address.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u <= 0x20 || u == 0x7f;
     });
-    if (unsafe) return "invalid address";
+    if (unsafe || printable(address) != address) return "invalid address";
     const std::string scheme = addressScheme(address);
-    if (scheme.empty()) return "invalid address";
+    if (scheme.empty() || address.size() == scheme.size() + 1) return "invalid address";
+    if (scheme == "http" || scheme == "https") {
+        // "http:/host" and "http:host" name no host, whatever a lenient parser makes of them.
+        if (address.substr(scheme.size() + 1, 2) != "//" || !hasHost(std::string(address)))
+            return "invalid address";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string checkAddress(std::string_view address,
+                         std::initializer_list<std::string_view> allowedSchemes) {
+    if (std::string why = malformed(address); !why.empty()) return why;
+    const std::string scheme = addressScheme(address);
     if (std::find(allowedSchemes.begin(), allowedSchemes.end(), scheme) == allowedSchemes.end()) {
         return "scheme not allowed";
     }
-    if ((scheme == "http" || scheme == "https") && !hasHost(std::string(address))) {
-        return "invalid address";
-    }
-    if (scheme == "mailto" && address.size() == scheme.size() + 1) return "invalid address";
+    return {};
+}
+
+std::string checkOpenableAddress(std::string_view address) {
+    if (std::string why = malformed(address); !why.empty()) return why;
+    // A handler would read a local file or run a script for these: never from a button.
+    const std::string scheme = addressScheme(address);
+    if (scheme == "file" || scheme == "javascript") return "scheme not allowed";
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "engine/physics/layer_matrix.h"
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 
 #include <fstream>
@@ -35,10 +36,13 @@ std::string pointerToken(const std::string& key) {
 
 int layerOf(const json& value, const std::string& pointer, const LayerMatrix& matrix) {
     if (value.is_number_integer()) {
-        auto n = value.get<int64_t>();
-        if (n < 0 || n >= LayerMatrix::kLayerCount)
-            fail(pointer, "layer " + std::to_string(n) + " is outside 0..31");
-        return static_cast<int>(n);
+        // Unsigned first: a huge number must not wrap into a small one.
+        const bool inside =
+            value.is_number_unsigned()
+                ? value.get<uint64_t>() < static_cast<uint64_t>(LayerMatrix::kLayerCount)
+                : value.get<int64_t>() >= 0 && value.get<int64_t>() < LayerMatrix::kLayerCount;
+        if (!inside) fail(pointer, "layer " + value.dump() + " is outside 0..31");
+        return static_cast<int>(value.get<int64_t>());
     }
     if (value.is_string()) {
         const auto& name = value.get_ref<const std::string&>();
@@ -51,18 +55,20 @@ int layerOf(const json& value, const std::string& pointer, const LayerMatrix& ma
 }  // namespace
 
 LayerMatrix::LoadResult LayerMatrix::loadFile(const std::string& path) {
-    auto text = readWholeFile(path);
-    if (!text) return {std::nullopt, path + ": cannot open the file"};
-    return parse(*text, path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) {
+        return {std::nullopt,
+                printable(path) + (file.missing ? ": cannot open the file" : ": " + file.error)};
+    }
+    return parse(*file.text, path);
 }
 
 LayerMatrix::LoadResult LayerMatrix::parse(std::string_view text, std::string_view source) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, std::string(source) + ": " + e.what()};
+    JsonParse parsed = parseJsonText(text);
+    if (!parsed.document) {
+        return {std::nullopt, printable(source) + ": not valid JSON: " + parsed.failure->text()};
     }
+    const json& root = *parsed.document;
 
     LayerMatrix matrix;
     try {
@@ -99,7 +105,7 @@ LayerMatrix::LoadResult LayerMatrix::parse(std::string_view text, std::string_vi
             }
         }
     } catch (const ParseError& e) {
-        return {std::nullopt, std::string(source) + ": " + e.text};
+        return {std::nullopt, printable(source) + ": " + printable(e.text)};
     }
     return {std::move(matrix), {}};
 }

@@ -52,8 +52,9 @@ class LineRenderer : public Component {
         FIELD(t, useWorldSpace);
         FIELD(t, widthCurve);
         FIELD(t, widthMultiplier);
-        FIELD(t, numCornerVertices);
-        FIELD(t, numCapVertices);
+        // Rounding vertices per corner and per cap: 0 to 90, as much as a curve can show.
+        t.field("numCornerVertices", &LineRenderer::numCornerVertices, inRange(0, 90));
+        t.field("numCapVertices", &LineRenderer::numCapVertices, inRange(0, 90));
         FIELD(t, alignment);
         FIELD(t, shadowCastingMode);
         FIELD(t, receiveShadows);

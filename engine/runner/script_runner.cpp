@@ -1,4 +1,5 @@
 #include "engine/runner/script_runner.h"
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 
 #include <fmt/format.h>
@@ -26,27 +27,62 @@ const json& stepsOf(const json& script) {
     return empty;
 }
 
-// Each step kind and the keys it may carry (the first is the one that names the kind).
+// What a key of a step must hold.
+enum class Want {
+    String,      // a string
+    Boolean,     // true or false
+    Number,      // a number within float's range
+    Frames,      // a whole number 0..kMaxFramesPerStep
+    FrameTime,   // seconds, 0..kMaxFrameSeconds
+    TimeScale,   // 0..kMaxTimeScale
+    Away,        // seconds in the background, 0..kMaxBackgroundSeconds
+    Position2,   // [x, y]
+    Position3,   // [x, y, z]
+    DumpTarget,  // a path, or a boolean (the --dump file)
+    Any,         // any JSON value; its reader checks it when the step runs
+};
+
+struct KeyShape {
+    const char* key;
+    Want want;
+    bool required;
+};
+
+// Each step kind and the keys it may carry (the kind's own key comes first).
 struct StepShape {
     const char* kind;
-    std::vector<const char*> keys;
+    std::vector<KeyShape> keys;
 };
 const std::vector<StepShape> kShapes = {
-    {"frames", {"dt"}},
-    {"press", {}},
-    {"hold", {"held"}},
-    {"click", {}},
-    {"call", {"component", "operation", "argument"}},
-    {"set", {"component", "field", "value"}},
-    {"setStatic", {"field", "value"}},
-    {"move", {"position", "rotation"}},
-    {"activate", {"active"}},
-    {"pointer", {"held", "position"}},
-    {"axis", {"value"}},
-    {"timeScale", {}},
-    {"background", {}},
-    {"load", {}},
-    {"dump", {}},
+    {"frames", {{"frames", Want::Frames, true}, {"dt", Want::FrameTime, false}}},
+    {"press", {{"press", Want::String, true}}},
+    {"hold", {{"hold", Want::String, true}, {"held", Want::Boolean, false}}},
+    {"click", {{"click", Want::String, true}}},
+    {"call",
+     {{"call", Want::String, true},
+      {"component", Want::String, true},
+      {"operation", Want::String, true},
+      {"argument", Want::Any, false}}},
+    {"set",
+     {{"set", Want::String, true},
+      {"component", Want::String, true},
+      {"field", Want::String, true},
+      {"value", Want::Any, true}}},
+    {"setStatic",
+     {{"setStatic", Want::String, true},
+      {"field", Want::String, true},
+      {"value", Want::Any, true}}},
+    {"move",
+     {{"move", Want::String, true},
+      {"position", Want::Position3, false},
+      {"rotation", Want::Position3, false}}},
+    {"activate", {{"activate", Want::String, true}, {"active", Want::Boolean, false}}},
+    {"pointer", {{"pointer", Want::Boolean, true}, {"position", Want::Position2, false}}},
+    {"axis", {{"axis", Want::String, true}, {"value", Want::Number, true}}},
+    {"timeScale", {{"timeScale", Want::TimeScale, true}}},
+    {"background", {{"background", Want::Away, true}}},
+    {"load", {{"load", Want::String, true}}},
+    {"dump", {{"dump", Want::DumpTarget, true}}},
 };
 
 const StepShape* shapeOf(const json& step) {
@@ -54,6 +90,74 @@ const StepShape* shapeOf(const json& step) {
         if (step.contains(s.kind)) return &s;
     }
     return nullptr;
+}
+
+// Empty when `v` is what `want` asks for, else what was expected.
+std::string checkValue(const json& v, Want want) {
+    float f = 0;
+    switch (want) {
+        case Want::String:
+            return v.is_string() ? "" : "expected a string";
+        case Want::Boolean:
+            return v.is_boolean() ? "" : "expected true or false";
+        case Want::Number:
+            return readFloat(v, f);
+        case Want::Frames: {
+            long long n = 0;
+            return readInteger(v, 0, kMaxFramesPerStep, n).empty()
+                       ? ""
+                       : fmt::format("expected a whole number of frames 0 to {}",
+                                     kMaxFramesPerStep);
+        }
+        case Want::FrameTime:
+            return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxFrameSeconds
+                       ? ""
+                       : fmt::format("expected seconds 0 to {}", kMaxFrameSeconds);
+        case Want::TimeScale:
+            return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxTimeScale
+                       ? ""
+                       : fmt::format("expected a number 0 to {}", kMaxTimeScale);
+        case Want::Away:
+            return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxBackgroundSeconds
+                       ? ""
+                       : fmt::format("expected seconds 0 to {}", kMaxBackgroundSeconds);
+        case Want::Position2: {
+            float p[2];
+            return readFloats(v, p, 2);
+        }
+        case Want::Position3: {
+            float p[3];
+            return readFloats(v, p, 3);
+        }
+        case Want::DumpTarget:
+            return v.is_string() || v.is_boolean() ? "" : "expected a path or true";
+        case Want::Any:
+            return "";
+    }
+    return "";
+}
+
+// The first problem of one step, without its number.
+std::optional<std::string> checkStep(const json& step) {
+    if (!step.is_object()) return "expected an object";
+    const StepShape* shape = shapeOf(step);
+    if (!shape)
+        return "unknown step (expected one of frames, press, hold, click, call, set, setStatic, "
+               "move, activate, pointer, axis, timeScale, background, load, dump)";
+    for (const auto& [key, value] : step.items()) {
+        const KeyShape* known = nullptr;
+        for (const auto& k : shape->keys) {
+            if (key == k.key) known = &k;
+        }
+        if (!known) return fmt::format("({}): unknown key '{}'", shape->kind, printable(key));
+        std::string err = checkValue(value, known->want);
+        if (!err.empty()) return fmt::format("({}): {}: {}", shape->kind, key, err);
+    }
+    for (const auto& k : shape->keys) {
+        if (k.required && !step.contains(k.key))
+            return fmt::format("({}): missing key '{}'", shape->kind, k.key);
+    }
+    return std::nullopt;
 }
 
 Component* componentOn(World& w, SceneObject& o, const std::string& type) {
@@ -81,49 +185,16 @@ std::optional<std::string> ScriptRunner::check(const json& script) {
         !(script.is_object() && script.contains("steps") && script["steps"].is_array())) {
         return "a script is a JSON array of steps, or {\"steps\": [...]}";
     }
+    if (script.is_object()) {
+        for (const auto& [key, _] : script.items()) {
+            if (key != "steps") return "unknown key '" + printable(key) + "' (expected steps)";
+        }
+    }
     const json& steps = stepsOf(script);
     for (size_t i = 0; i < steps.size(); ++i) {
-        const json& step = steps[i];
-        std::string where = fmt::format("step {}", i + 1);
-        if (!step.is_object()) return where + ": expected an object";
-        const StepShape* shape = shapeOf(step);
-        if (!shape)
-            return where +
-                   ": unknown step (expected one of frames, press, hold, click, call, set, "
-                   "setStatic, move, activate, pointer, axis, timeScale, background, load, dump)";
-        for (const auto& [key, _] : step.items()) {
-            bool known = key == shape->kind;
-            for (const char* k : shape->keys) known = known || key == k;
-            if (!known) return fmt::format("{} ({}): unknown key '{}'", where, shape->kind, key);
+        if (auto err = checkStep(steps[i])) {
+            return fmt::format("step {}{}{}", i + 1, (*err)[0] == '(' ? " " : ": ", *err);
         }
-        std::string kind = shape->kind;
-        const json& v = step[kind];
-        if (kind == "frames" && (!v.is_number_integer() || v.get<long long>() < 0))
-            return where + ": frames must be a whole number >= 0";
-        if (kind == "frames" && step.contains("dt") &&
-            (!step["dt"].is_number() || step["dt"].get<double>() < 0))
-            return where + ": dt must be a number >= 0";
-        if ((kind == "press" || kind == "hold" || kind == "click" || kind == "load" ||
-             kind == "move" || kind == "activate" || kind == "axis" || kind == "call" ||
-             kind == "set" || kind == "setStatic") &&
-            !v.is_string()) {
-            return fmt::format("{}: '{}' must be a string", where, kind);
-        }
-        if ((kind == "call" && (!step.contains("component") || !step.contains("operation"))) ||
-            (kind == "set" &&
-             (!step.contains("component") || !step.contains("field") || !step.contains("value"))) ||
-            (kind == "setStatic" && (!step.contains("field") || !step.contains("value")))) {
-            return fmt::format("{} ({}): missing keys", where, kind);
-        }
-        if (kind == "axis" && (!step.contains("value") || !step["value"].is_number()))
-            return where + ": axis needs a numeric value";
-        if (kind == "hold" && step.contains("held") && !step["held"].is_boolean())
-            return where + ": held must be true or false";
-        if (kind == "timeScale" && !v.is_number()) return where + ": timeScale must be a number";
-        if (kind == "background" && (!v.is_number() || v.get<double>() < 0))
-            return where + ": background must be a number of seconds >= 0";
-        if (kind == "dump" && !v.is_string() && !v.is_boolean())
-            return where + ": dump is a path or true";
     }
     return std::nullopt;
 }
@@ -146,14 +217,13 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     auto say = [&](const std::string& line) {
         if (report_) report_(line);
     };
-    const StepShape* shape = shapeOf(step);
-    if (!shape) return "unknown step";
-    std::string kind = shape->kind;
+    if (auto err = checkStep(step)) return *err;
+    std::string kind = shapeOf(step)->kind;
     auto object = [&](const std::string& id) -> SceneObject* { return world_.findById(id); };
 
     if (kind == "frames") {
-        long long n = step["frames"].get<long long>();
-        float dt = step.value("dt", 1.0f / 60.0f);
+        const long long n = step["frames"].get<long long>();
+        const float dt = step.contains("dt") ? step["dt"].get<float>() : 1.0f / 60.0f;
         auto next = std::chrono::steady_clock::now();
         for (long long k = 0; k < n && !stopped_; ++k) {
             // The first frame after a stay in the background is as long as a window measures
@@ -178,7 +248,7 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         return std::nullopt;
     }
     if (kind == "hold") {
-        bool held = step.value("held", true);
+        const bool held = step.contains("held") ? step["held"].get<bool>() : true;
         world_.input().setKeyHeld(step["hold"].get<std::string>(), held);
         say((held ? "holding key " : "released key ") + step["hold"].get<std::string>());
         return std::nullopt;
@@ -193,8 +263,7 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
             std::string err = readFloats(step["position"], &pos.x, 2);
             if (!err.empty()) return "pointer position: " + err;
         }
-        bool held =
-            step["pointer"].is_boolean() ? step["pointer"].get<bool>() : step.value("held", false);
+        const bool held = step["pointer"].get<bool>();
         world_.input().setPointer(held, pos);
         return std::nullopt;
     }
@@ -228,7 +297,7 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         if (!f) return typeName + " has no class-wide field '" + fieldName + "'";
         std::string err = f->read(nullptr, step["value"], WorldIds(world_));
         if (!err.empty()) return typeName + "." + fieldName + ": " + err;
-        say(fmt::format("set {}.{} = {}", typeName, fieldName, step["value"].dump()));
+        say(fmt::format("set {}.{} = {}", typeName, fieldName, dumpJson(step["value"])));
         return std::nullopt;
     }
 
@@ -254,7 +323,7 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         return std::nullopt;
     }
     if (kind == "activate") {
-        o->setActive(step.value("active", true));
+        o->setActive(step.contains("active") ? step["active"].get<bool>() : true);
         return std::nullopt;
     }
     if (kind == "move") {
@@ -278,7 +347,9 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     if (!c) return "object '" + id + "' has no " + typeName;
     if (kind == "call") {
         std::string op = step["operation"].get<std::string>();
-        if (auto err = world_.callOperation(*c, op, step.value("argument", json()))) {
+        static const json kNoArgument;
+        const json& argument = step.contains("argument") ? step["argument"] : kNoArgument;
+        if (auto err = world_.callOperation(*c, op, argument)) {
             return typeName + "." + op + ": " + *err;
         }
         say(fmt::format("called {}.{} on {}", typeName, op, id));
@@ -295,7 +366,7 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
         if (!f) return typeName + " has no field '" + fieldName + "'";
         std::string err = f->read(c, step["value"], WorldIds(world_));
         if (!err.empty()) return typeName + "." + fieldName + ": " + err;
-        say(fmt::format("set {}.{} on {} = {}", typeName, fieldName, id, step["value"].dump()));
+        say(fmt::format("set {}.{} on {} = {}", typeName, fieldName, id, dumpJson(step["value"])));
         return std::nullopt;
     }
     return "unknown step";
@@ -306,21 +377,20 @@ std::optional<std::string> ScriptRunner::dumpTo(const std::string& path) {
     if (path.empty()) return std::nullopt;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return "cannot write the dump to " + path;
-    out << lastDump_.dump(2) << '\n';
+    out << dumpJson(lastDump_, 2) << '\n';
     if (!out) return "cannot write the dump to " + path;
     if (report_) report_("dumped the state to " + path);
     return std::nullopt;
 }
 
 std::optional<std::string> readScriptFile(const std::string& path, json& out) {
-    auto text = readWholeFile(path);
-    if (!text) return "script " + path + ": cannot be read";
-    try {
-        out = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        return "script " + path + ": not valid JSON: " + e.what();
-    }
-    if (auto err = ScriptRunner::check(out)) return "script " + path + ": " + *err;
+    const std::string shown = printable(path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) return "script " + shown + ": " + file.error;
+    JsonParse parsed = parseJsonText(*file.text);
+    if (!parsed.document) return "script " + shown + ": not valid JSON: " + parsed.failure->text();
+    out = std::move(*parsed.document);
+    if (auto err = ScriptRunner::check(out)) return "script " + shown + ": " + *err;
     return std::nullopt;
 }
 

@@ -11,6 +11,15 @@ namespace rodovia {
 
 class World;
 
+// Limits of a script, so one step cannot hold the run for hours: the longest frame a step may
+// ask for (a stalled frame of a real device is shorter), the most frames in one step, and the
+// fastest game time may run.
+inline constexpr double kMaxFrameSeconds = 60.0;
+inline constexpr long long kMaxFramesPerStep = 1'000'000;
+inline constexpr double kMaxTimeScale = 100.0;
+// The longest stay in the background a step may ask for: a year.
+inline constexpr double kMaxBackgroundSeconds = 365.0 * 24 * 3600;
+
 class ScriptRunner {
   public:
     // `report` receives one line per step that did something ("ran 60 frames").

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 #include "engine/meta/type_registry.h"
 
@@ -53,6 +55,24 @@ V required(const json& j, const char* key, const std::string& where, json::value
     return v.get<V>();
 }
 
+// A whole number in lo..hi; anything else (a fraction, a number that would wrap) is refused.
+int requiredInt(const json& j, const char* key, const std::string& where, int lo, int hi) {
+    const json& v = j.at(key);
+    const auto outside = [&] {
+        return LoadError(
+            fmt::format("{}.{}: must be {} to {} (a whole number)", where, key, lo, hi));
+    };
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) throw outside();
+    } else if (v.is_number_integer()) {
+        const auto n = v.get<std::int64_t>();
+        if (n < lo || n > hi) throw outside();
+    } else {
+        throw outside();
+    }
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
 Vector3 readVector(const json& j, const std::string& where) {
     Vector3 v;
     std::string err = readFloats(j, &v.x, 3);
@@ -86,8 +106,9 @@ class Builder {
         for (size_t i = 0; i < objects.size(); ++i) {
             scene.objects.push_back(makeObject(objects[i], fmt::format("$.objects[{}]", i)));
         }
+        linkParents(objects, scene.objects);
         for (size_t i = 0; i < objects.size(); ++i) {
-            link(objects[i], *scene.objects[i], fmt::format("$.objects[{}]", i));
+            readFields(objects[i], *scene.objects[i], fmt::format("$.objects[{}]", i));
         }
         return scene;
     }
@@ -111,11 +132,7 @@ class Builder {
                       : o->id;
         if (j.contains("tag"))
             o->tag = required<std::string>(j, "tag", where, json::value_t::string, "a string");
-        if (j.contains("layer")) {
-            o->layer =
-                required<int>(j, "layer", where, json::value_t::number_integer, "an integer");
-            if (o->layer < 0 || o->layer > 31) throw LoadError(where + ".layer: must be 0 to 31");
-        }
+        if (j.contains("layer")) o->layer = requiredInt(j, "layer", where, 0, 31);
         if (j.contains("active"))
             o->setActive(
                 required<bool>(j, "active", where, json::value_t::boolean, "true or false"));
@@ -147,19 +164,63 @@ class Builder {
         return o;
     }
 
-    void link(const json& j, SceneObject& o, const std::string& where) {
-        if (j.contains("parent") && !j["parent"].is_null()) {
+    // Each object's parent by index, checked for loops and depth in one pass over the chains,
+    // then linked deepest first, so no link walks a chain (and each parent still lists its
+    // children in file order).
+    void linkParents(const json& objects, std::vector<std::unique_ptr<SceneObject>>& built) {
+        const std::size_t n = built.size();
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::unordered_map<const SceneObject*, std::size_t> indexOf;
+        for (std::size_t i = 0; i < n; ++i) indexOf.emplace(built[i].get(), i);
+        std::vector<std::size_t> parent(n, kNone);
+        for (std::size_t i = 0; i < n; ++i) {
+            const json& j = objects[i];
+            const std::string where = fmt::format("$.objects[{}]", i);
+            if (!j.contains("parent") || j["parent"].is_null()) continue;
             if (!j["parent"].is_string()) throw LoadError(where + ".parent: expected an object id");
             auto it = ids_.find(j["parent"].get<std::string>());
             if (it == ids_.end()) {
                 throw LoadError(fmt::format("{}.parent: no object with id '{}'", where,
                                             j["parent"].get<std::string>()));
             }
-            for (SceneObject* p = it->second; p; p = p->parent()) {
-                if (p == &o) throw LoadError(where + ".parent: the hierarchy would loop");
-            }
-            o.setParent(it->second, false);
+            parent[i] = indexOf.at(it->second);
         }
+        enum : unsigned char { Unseen, OnPath, Done };
+        std::vector<unsigned char> state(n, Unseen);
+        std::vector<std::size_t> depth(n, 0);
+        std::vector<std::size_t> path;
+        for (std::size_t i = 0; i < n; ++i) {
+            path.clear();
+            std::size_t x = i;
+            while (x != kNone && state[x] == Unseen) {
+                state[x] = OnPath;
+                path.push_back(x);
+                x = parent[x];
+            }
+            if (x != kNone && state[x] == OnPath) {
+                throw LoadError(fmt::format("$.objects[{}].parent: the hierarchy would loop", x));
+            }
+            std::size_t d = x == kNone ? 0 : depth[x] + 1;
+            for (auto k = path.rbegin(); k != path.rend(); ++k, ++d) {
+                if (d >= kMaxSceneHierarchyDepth) {
+                    throw LoadError(
+                        fmt::format("$.objects[{}].parent: the hierarchy is deeper than {} levels",
+                                    *k, kMaxSceneHierarchyDepth));
+                }
+                depth[*k] = d;
+                state[*k] = Done;
+            }
+        }
+        std::size_t deepest = 0;
+        for (std::size_t d : depth) deepest = std::max(deepest, d);
+        std::vector<std::vector<std::size_t>> byDepth(deepest + 1);
+        for (std::size_t i = 0; i < n; ++i) byDepth[depth[i]].push_back(i);
+        for (std::size_t d = deepest; d > 0; --d) {
+            for (std::size_t i : byDepth[d]) built[i]->setParent(built[parent[i]].get(), false);
+        }
+    }
+
+    void readFields(const json& j, SceneObject& o, const std::string& where) {
         if (!j.contains("components")) return;
         IdResolver resolver(ids_, registry_);
         const json& cs = j["components"];
@@ -195,28 +256,28 @@ Result<LoadedScene> loadSceneJson(const json& document, const std::string& origi
     try {
         return Builder(origin, registry, defaults).build(document);
     } catch (const std::exception& e) {
-        return Result<LoadedScene>::failure(fmt::format("scene {}: {}", origin, e.what()));
+        return Result<LoadedScene>::failure(
+            fmt::format("scene {}: {}", printable(origin), printable(e.what())));
     }
 }
 
 Result<LoadedScene> loadSceneFile(const std::string& path, const TypeRegistry& registry,
                                   const std::function<void(SceneLoadStage)>& onStage,
                                   const ComponentDefaults* defaults) {
-    auto text = readWholeFile(path);
-    if (!text) {
-        return Result<LoadedScene>::failure(
-            fmt::format("scene {}: cannot be read (no such file?)", path));
+    const std::string shown = printable(path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) {
+        return Result<LoadedScene>::failure(fmt::format("scene {}: {}", shown, file.error));
     }
     if (onStage) onStage(SceneLoadStage::Read);
-    json doc;
-    try {
-        doc = json::parse(*text);
-    } catch (const json::parse_error& e) {
+    JsonParse parsed = parseJsonText(*file.text);
+    file.text.reset();
+    if (!parsed.document) {
         return Result<LoadedScene>::failure(
-            fmt::format("scene {}: not valid JSON: {}", path, e.what()));
+            fmt::format("scene {}: not valid JSON: {}", shown, parsed.failure->text()));
     }
     if (onStage) onStage(SceneLoadStage::Parsed);
-    return loadSceneJson(doc, path, registry, defaults);
+    return loadSceneJson(*parsed.document, path, registry, defaults);
 }
 
 }  // namespace rodovia

@@ -2,6 +2,7 @@
 // Scene files (JSON) to scene objects. The whole file is checked while the objects are built
 // apart from the World, so a bad file leaves the running scene untouched; the error names the
 // file and the JSON path. The format is described in docs/scene-format.md.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ namespace rodovia {
 
 class ComponentDefaults;
 class TypeRegistry;
+
+// Scene files may nest objects at most this deep (a root object has depth 0).
+inline constexpr std::size_t kMaxSceneHierarchyDepth = 1000;
 
 struct LoadedScene {
     std::string name;

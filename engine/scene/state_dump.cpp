@@ -1,5 +1,6 @@
 #include "engine/scene/state_dump.h"
 
+#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 
@@ -47,7 +48,8 @@ json dumpState(World& world) {
 
     json prefs = json::object();
     for (const auto& [key, value] : world.prefs().snapshot()) {
-        prefs[key] = std::visit([](auto v) { return json(v); }, value);
+        // A save may hold any bytes as a key; the dump shows them escaped, as \xNN.
+        prefs[printable(key)] = std::visit([](auto v) { return json(v); }, value);
     }
     out["prefs"] = std::move(prefs);
 
@@ -72,7 +74,7 @@ json dumpState(World& world) {
 
     json errors = json::array();
     for (const auto& line : world.log().lines()) {
-        if (line.level == LogLevel::Error) errors.push_back(line.text);
+        if (line.level == LogLevel::Error) errors.push_back(printable(line.text));
     }
     out["errors"] = std::move(errors);
     return out;

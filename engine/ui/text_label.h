@@ -1,5 +1,5 @@
 #pragma once
-// A text label ("Text" in scenes).
+// A text label ("Text" in scenes). fontSize is 0 (the default size) to 1000 pixels.
 #include <string>
 
 #include "engine/core/component.h"
@@ -16,7 +16,7 @@ class TextLabel : public Component {
 
     static void reflect(TypeBuilder<TextLabel>& t) {
         FIELD(t, text);
-        FIELD(t, fontSize);
+        t.field("fontSize", &TextLabel::fontSize, inRange(0, 1000));
         FIELD(t, color);
     }
 };

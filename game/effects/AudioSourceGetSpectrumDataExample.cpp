@@ -19,7 +19,20 @@ float clampLowFirst(float v, float lo, float hi) {
     if (v > hi) v = hi;
     return v;
 }
+
+// The bin that holds frequency f, kept inside 0..last whatever f is (NaN reads bin 0).
+int binOf(float f, float bins, float fMax, int last) {
+    const float x = std::floor(f * bins / fMax);
+    if (!(x >= 0)) return 0;
+    return x >= static_cast<float>(last) ? last : static_cast<int>(x);
+}
 }  // namespace
+
+std::string AudioSourceGetSpectrumDataExample::spectrumSize(const int& bins) {
+    if (bins > 0 && isValidSpectrumSize(static_cast<std::size_t>(bins))) return {};
+    return "must be a power of two " + std::to_string(kMinSpectrumBins) + " to " +
+           std::to_string(kMaxSpectrumBins) + ", got " + std::to_string(bins);
+}
 
 void AudioSourceGetSpectrumDataExample::onStart() {
     spectrum.assign(static_cast<std::size_t>(std::max(nSamples, 0)), 0.0f);
@@ -37,8 +50,8 @@ float AudioSourceGetSpectrumDataExample::BandVol(float fLow, float fHigh) {
     const float bins = static_cast<float>(spectrum.size());
     // An edge at fMax lands one past the last bin: it reads the last bin instead.
     const int last = static_cast<int>(spectrum.size()) - 1;
-    const int lo = std::min(static_cast<int>(std::floor(fLow * bins / fMax)), last);
-    const int hi = std::min(static_cast<int>(std::floor(fHigh * bins / fMax)), last);
+    const int lo = binOf(fLow, bins, fMax, last);
+    const int hi = std::max(lo, binOf(fHigh, bins, fMax, last));
     float sum = 0;
     for (int i = lo; i <= hi; ++i) sum += spectrum[static_cast<std::size_t>(i)];
     return sum / static_cast<float>(hi - lo + 1);

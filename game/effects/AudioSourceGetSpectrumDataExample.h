@@ -4,7 +4,9 @@
 // level the amplitude and its centre the rate.
 //
 // Scene fields: speaker (the cone), excursion, samplesLength (bands), fidelity (band width,
-// Hz), crossover (weight by frequency / maxFreq), minFreq, maxFreq, debugExtra.
+// Hz), crossover (weight by frequency / maxFreq), minFreq, maxFreq, debugExtra. Checked when
+// set: nSamples a power of two 64..8192, samplesLength 0..10000, fidelity 1..100.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -42,12 +44,13 @@ class AudioSourceGetSpectrumDataExample : public Component {
 
     static void reflect(TypeBuilder<AudioSourceGetSpectrumDataExample>& t) {
         FIELD(t, spectrum);
-        FIELD(t, nSamples);
+        t.field("nSamples", &AudioSourceGetSpectrumDataExample::nSamples, spectrumSize);
         FIELD(t, fMax);
         FIELD(t, speaker);
         FIELD(t, excursion);
-        FIELD(t, samplesLength);
-        FIELD(t, fidelity);
+        t.field("samplesLength", &AudioSourceGetSpectrumDataExample::samplesLength,
+                inRange(0, kMaxBands));
+        t.field("fidelity", &AudioSourceGetSpectrumDataExample::fidelity, inRange(1.0f, 100.0f));
         FIELD(t, crossover);
         FIELD(t, minFreq);
         FIELD(t, maxFreq);
@@ -57,6 +60,10 @@ class AudioSourceGetSpectrumDataExample : public Component {
     }
 
   private:
+    // More bands than this cannot be told apart in any spectrum the platform gives.
+    static constexpr int kMaxBands = 10000;
+    static std::string spectrumSize(const int& bins);
+
     float BandVol(float fLow, float fHigh);
 
     AudioSystem* audio_ = nullptr;

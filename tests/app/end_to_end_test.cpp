@@ -67,7 +67,7 @@ TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
         {{"--headless", "--script", (dir / "bad.json").string()}, 2, "step 1: unknown step"},
         {{"--headless", "--script", (dir / "away.json").string()},
          2,
-         "step 2: background must be a number of seconds >= 0"},
+         "step 2 (background): background: expected seconds 0 to 31536000"},
         {{"--headless", "--script", (dir / "none.json").string()}, 2, "none.json: cannot be read"},
         {{"--headless", "--scene", "nowhere", "--prefs", ":memory:"},
          1,

@@ -58,7 +58,8 @@ json pressesThenForever(int presses) {
         script.push_back({{"press", "e"}});
         script.push_back({{"frames", 1}, {"dt", 0}});
     }
-    script.push_back({{"frames", 2000000000}, {"dt", 0}});
+    // As long as a test will ever wait: steps of the most frames one step may run.
+    for (int i = 0; i < 2000; ++i) script.push_back({{"frames", 1000000}, {"dt", 0}});
     return script;
 }
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
+#include "tests/engine/hostile_json.h"
 
 #include <string>
 
-#include "engine/ads/ad_unit_id.h"
+#include "engine/ads/ad_unit_id_form.h"
 #include "engine/ads/ads_config.h"
 
 namespace rodovia {
@@ -21,7 +22,7 @@ TEST(AdsConfig, ShippedFileHoldsPlainTestIds) {
     const auto& u = load.config->units;
     for (const auto* id : {&u.banner, &u.interstitial, &u.rewarded, &u.sceneAdUnitId}) {
         EXPECT_EQ(id->size(), 38u);
-        EXPECT_TRUE(isWellFormedAdUnitId(*id)) << *id;
+        EXPECT_TRUE(load.config->simulator.unitIdForm.accepts(*id)) << *id;
         // An all-zero account is plainly not a publisher's.
         EXPECT_EQ(id->substr(11, 16), "0000000000000000") << *id;
     }
@@ -69,9 +70,14 @@ TEST(AdsConfig, ErrorsNameTheFileAndThePath) {
         {R"({"units": {"banner": "ca-app-pub-0000000000000000/0000000001"}})",
          "at /units/interstitial: missing (required ad unit id)"},
         {R"({"units": {"banner": 7}})", "at /units/banner: must be a string, got an integer"},
-        {R"({"units": {"banner": "ca-app-pub-000000000000000/00000000011"}})",
-         "at /units/banner: \"ca-app-pub-000000000000000/00000000011\" is not an ad unit id of "
-         "the form ca-app-pub-<16 digits>/<10 digits>"},
+        {R"({"units": {"banner": ""}})", "at /units/banner: must not be empty"},
+        {units + R"(, "simulator": {"unitIdForm": {"prefix": 1}}})",
+         "at /simulator/unitIdForm/prefix: must be a string, got an integer"},
+        {units + R"(, "simulator": {"unitIdForm": {"unitDigits": 0}}})",
+         "at /simulator/unitIdForm/unitDigits: must be a whole number 1 to 64, got 0"},
+        {units + R"(, "simulator": {"unitIdForm": {"digits": 3}}})",
+         "at /simulator/unitIdForm/digits: unknown key (known: accountDigits, prefix, "
+         "unitDigits)"},
         {R"({"units": {"baner": "x"}})",
          "at /units/baner: unknown key (known: banner, interstitial, rewarded, sceneAdUnitId)"},
         {units + R"(, "simulator": {"failureRate": 1.5}})",
@@ -107,13 +113,37 @@ TEST(AdsConfig, FileErrorsNameThePath) {
     EXPECT_EQ(wrong.error, bad + ": at /simulator/failureRate: must be between 0 and 1, got 1.5");
 }
 
-TEST(AdUnitId, AcceptsOnlyTheThirtyEightCharacterForm) {
-    EXPECT_TRUE(isWellFormedAdUnitId("ca-app-pub-0000000000000000/0000000001"));
+TEST(AdUnitIdForm, TheSimulatedNetworkTakesOnlyItsThirtyEightCharacterForm) {
+    const AdUnitIdForm form;
+    EXPECT_TRUE(form.accepts("ca-app-pub-0000000000000000/0000000001"));
+    EXPECT_EQ(form.describe(), "ca-app-pub-<16 digits>/<10 digits>");
     for (const char* id :
          {"", "ca-app-pub-0000000000000000/000000001", "ca-app-pub-0000000000000000~0000000001",
           "ca-app-pub-000000000000000a/0000000001", "xx-app-pub-0000000000000000/0000000001",
           "ca-app-pub-00000000000000000/000000001"}) {
-        EXPECT_FALSE(isWellFormedAdUnitId(id)) << id;
+        EXPECT_FALSE(form.accepts(id)) << id;
+    }
+}
+
+TEST(AdUnitIdForm, AnotherNetworksFormIsSettingsAlone) {
+    auto load = parseAdsConfig(R"({"units": {"banner": "net2-1234/000001",
+        "interstitial": "net2-1234/000002", "rewarded": "net2-1234/000003",
+        "sceneAdUnitId": "net2-1234/000004"},
+        "simulator": {"unitIdForm": {"prefix": "net2-", "accountDigits": 4, "unitDigits": 6}}})",
+                               "net2.json");
+    ASSERT_TRUE(load) << load.error;
+    const AdUnitIdForm& form = load.config->simulator.unitIdForm;
+    EXPECT_TRUE(form.accepts(load.config->units.banner));
+    EXPECT_FALSE(form.accepts("ca-app-pub-0000000000000000/0000000001"));
+    EXPECT_EQ(form.describe(), "net2-<4 digits>/<6 digits>");
+}
+
+TEST(AdsConfig, HostileTextIsRefusedWithTheFileAndTheLine) {
+    for (const auto& c : testing::hostileJsonTexts()) {
+        auto load = parseAdsConfig(c.text, "cfg.json");
+        ASSERT_FALSE(load) << c.name;
+        EXPECT_EQ(load.error.rfind("cfg.json: invalid JSON at ", 0), 0u) << load.error;
+        EXPECT_NE(load.error.find(c.message), std::string::npos) << c.name << ": " << load.error;
     }
 }
 

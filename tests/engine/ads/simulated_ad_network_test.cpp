@@ -133,6 +133,23 @@ TEST_F(SimulatedAdNetworkTest, ListedAndMalformedIdsFailWithTheirReason) {
     EXPECT_NE(malformed.error->toString().find("\"ca-app-pub-123/456\""), std::string::npos);
 }
 
+TEST(SimulatedAdNetworkForm, TheConfiguredFormDecidesWhichIdsLoad) {
+    MainThreadQueue queue;
+    SimulatedNetworkSettings s = settings();
+    s.unitIdForm = AdUnitIdForm{"net2-", 4, 6};
+    SimulatedAdNetwork net(queue, s);
+    LoadResult<InterstitialAd> theirs;
+    LoadResult<InterstitialAd> other;
+    net.loadInterstitialAd("net2-1234/000001", AdRequest{}, theirs.handler());
+    net.loadInterstitialAd(kGood, AdRequest{}, other.handler());
+    net.update(1.0);
+    queue.drain();
+    EXPECT_TRUE(theirs.ad);
+    ASSERT_TRUE(other.error);
+    EXPECT_EQ(other.error->toString(), "Code: 1 (invalid request), Message: Ad unit id \"" + kGood +
+                                           "\" is not of the form net2-<4 digits>/<6 digits>.");
+}
+
 TEST_F(SimulatedAdNetworkTest, FailingBannerStaysOffScreenAndReportsToItsHandler) {
     auto banner = net->createBannerView(kFailing, AdSize::banner(), AdPosition::Top);
     std::vector<std::optional<AdError>> results;

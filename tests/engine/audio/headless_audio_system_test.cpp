@@ -302,5 +302,57 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{3, 1, SoundGroup::Effects, 0.25f},  // clamped to 1
                       SettingCase{0, 1, SoundGroup::Music, 0.0f}));
 
+// The spectrum, whether the sources still play, and the output clock after `advances`.
+struct Heard {
+    std::vector<float> spectrum;
+    std::vector<bool> playing;
+    std::uint64_t mixed = 0;
+    std::uint64_t rendered = 0;
+};
+
+Heard playThrough(const std::vector<double>& advances) {
+    HeadlessAudioSystem audio;
+    // An odd-length looping clip (its loops do not line up with the mix blocks), a short
+    // one-shot and an empty clip, all playing.
+    auto looped = testing::sine(kToneHz, 0.0731, kRate);
+    looped.push_back(0.3f);
+    const ClipId loop = audio.makeClip(looped, kRate, 1, "loop").clip;
+    const ClipId once =
+        audio.makeClip(testing::sine(2 * kToneHz, 0.5, kRate), kRate, 1, "once").clip;
+    const ClipId empty = audio.makeClip({}, kRate, 1, "empty").clip;
+    std::vector<SourceId> sources;
+    for (ClipId c : {loop, once, empty}) {
+        const SourceId s = audio.createSource();
+        audio.setClip(s, c);
+        audio.setLoop(s, c == loop || c == empty);
+        audio.play(s);
+        sources.push_back(s);
+    }
+    for (double seconds : advances) audio.advance(seconds);
+    Heard h;
+    audio.beginFrame();
+    h.spectrum.resize(kBins);
+    EXPECT_TRUE(audio.spectrum(h.spectrum));
+    for (SourceId s : sources) h.playing.push_back(audio.isPlaying(s));
+    h.mixed = audio.mixedFrames();
+    h.rendered = audio.renderedFrames();
+    return h;
+}
+
+TEST(HeadlessLongAdvance, RendersOnlyWhatCanBeHeardAndSoundsTheSame) {
+    // A minute in one advance against the same minute in 600 advances of 0.1 s.
+    const Heard once = playThrough({60.0});
+    const Heard steps = playThrough(std::vector<double>(600, 0.1));
+    EXPECT_EQ(once.mixed, 60u * kRate);
+    EXPECT_EQ(steps.mixed, 60u * kRate);
+    EXPECT_LE(once.rendered, MixHistory::kCapacity);
+    EXPECT_EQ(steps.rendered, 60u * kRate);
+    EXPECT_EQ(once.playing, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(once.playing, steps.playing);
+    ASSERT_EQ(once.spectrum.size(), steps.spectrum.size());
+    for (std::size_t k = 0; k < kBins; ++k)
+        EXPECT_NEAR(once.spectrum[k], steps.spectrum[k], 1e-6f) << "bin " << k;
+}
+
 }  // namespace
 }  // namespace rodovia

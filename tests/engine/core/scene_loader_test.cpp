@@ -84,6 +84,92 @@ TEST(SceneLoader, ErrorsNameTheFileAndThePath) {
     }
 }
 
+// A chain of `n` objects, each the parent of the next, listed leaf first.
+json chain(std::size_t n) {
+    json objects = json::array();
+    for (std::size_t i = n; i-- > 0;) {
+        json o = {{"id", "o" + std::to_string(i)}};
+        if (i > 0) o["parent"] = "o" + std::to_string(i - 1);
+        objects.push_back(o);
+    }
+    return {{"objects", objects}};
+}
+
+TEST(SceneLoader, HierarchiesUpToTheDocumentedDepthLoad) {
+    auto loaded =
+        loadSceneJson(chain(kMaxSceneHierarchyDepth), "deep.json", testing::testRegistry());
+    ASSERT_TRUE(loaded) << loaded.error();
+    // Leaf first in the file: the last object is the root, the first the deepest.
+    const SceneObject* leaf = loaded->objects.front().get();
+    std::size_t depth = 0;
+    for (const SceneObject* o = leaf; o->parent(); o = o->parent()) ++depth;
+    EXPECT_EQ(depth, kMaxSceneHierarchyDepth - 1);
+    EXPECT_EQ(leaf->path().substr(0, 8), "o0/o1/o2");
+
+    auto tooDeep =
+        loadSceneJson(chain(kMaxSceneHierarchyDepth + 1), "deep.json", testing::testRegistry());
+    ASSERT_FALSE(tooDeep);
+    EXPECT_EQ(tooDeep.error(),
+              "scene deep.json: $.objects[0].parent: the hierarchy is deeper than 1000 levels");
+}
+
+TEST(SceneLoader, ChildrenKeepTheirFileOrderWhateverTheDepth) {
+    // Children listed before and after their parent, at several depths.
+    const json scene = json::parse(R"({"objects": [
+      {"id": "c1", "parent": "root"}, {"id": "g1", "parent": "c2"}, {"id": "root"},
+      {"id": "c2", "parent": "root"}, {"id": "g2", "parent": "c2"}, {"id": "c3", "parent": "root"}
+    ]})");
+    auto loaded = loadSceneJson(scene, "order.json", testing::testRegistry());
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto names = [](const SceneObject& o) {
+        std::string out;
+        for (const SceneObject* c : o.children()) out += c->id + " ";
+        return out;
+    };
+    EXPECT_EQ(names(*loaded->objects[2]), "c1 c2 c3 ");
+    EXPECT_EQ(names(*loaded->objects[3]), "g1 g2 ");
+}
+
+TEST(SceneLoader, LoopsAreFoundWhereverTheChainStarts) {
+    const char* cases[] = {
+        R"({"objects": [{"id": "a", "parent": "a"}]})",
+        R"({"objects": [{"id": "t", "parent": "a"}, {"id": "a", "parent": "b"},
+                        {"id": "b", "parent": "c"}, {"id": "c", "parent": "a"}]})",
+    };
+    for (const char* c : cases) {
+        auto loaded = loadSceneJson(json::parse(c), "loop.json", testing::testRegistry());
+        ASSERT_FALSE(loaded) << c;
+        EXPECT_NE(loaded.error().find(".parent: the hierarchy would loop"), std::string::npos)
+            << loaded.error();
+    }
+}
+
+TEST(SceneLoader, ValuesBeyondTheirTypeAreRefusedNotWrapped) {
+    struct Case {
+        const char* scene;
+        const char* message;
+    } cases[] = {
+        {R"({"objects": [{"id": "a", "layer": 4294967296}]})",
+         "$.objects[0].layer: must be 0 to 31"},
+        {R"({"objects": [{"id": "a", "layer": -1}]})", "$.objects[0].layer: must be 0 to 31"},
+        {R"({"objects": [{"id": "a", "layer": 1.5}]})", "$.objects[0].layer: must be 0 to 31"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "pings": 18446744073709551615}]}]})",
+         "pings: integer 18446744073709551615 is outside -2147483648 to 2147483647"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "pings": -2147483649}]}]})",
+         "pings: integer -2147483649 is outside"},
+        {R"({"objects": [{"id": "a", "scale": [1, 1e39, 1]}]})",
+         "$.objects[0].scale: [1]: number 1e+39 is beyond the range of a float"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "tint": [1, 0, -1e300]}]}]})",
+         "tint[2]: number -1e+300 is beyond the range of a float"},
+    };
+    for (const auto& c : cases) {
+        auto loaded = loadSceneJson(json::parse(c.scene), "bad.json", testing::testRegistry());
+        ASSERT_FALSE(loaded) << c.scene;
+        EXPECT_NE(loaded.error().find(c.message), std::string::npos)
+            << "got: " << loaded.error() << "\nwanted: " << c.message;
+    }
+}
+
 TEST(SceneLoader, ABadFileLeavesTheRunningSceneAlone) {
     auto w = testing::makeTestWorld();
     ASSERT_FALSE(w->loadSceneNow(std::string(RODOVIA_TEST_DATA_DIR) + "/scenes/small.json"));

@@ -1,6 +1,7 @@
 #include "engine/input/input_config.h"
 
 #include <gtest/gtest.h>
+#include "tests/engine/hostile_json.h"
 
 #include <string>
 #include <vector>
@@ -114,6 +115,24 @@ TEST(Input, AHeldKeyGoesDownOnceAndStaysHeldUntilReleased) {
     in.beginFrame();
     EXPECT_TRUE(in.keyDown("e"));
     EXPECT_FALSE(in.keyHeld("e"));
+}
+
+TEST(InputConfig, HostileTextIsRefusedWithTheFileAndTheLine) {
+    for (const auto& c : testing::hostileJsonTexts()) {
+        auto loaded = InputConfig::parse(c.text, "t.json");
+        ASSERT_FALSE(loaded) << c.name;
+        EXPECT_EQ(loaded.error.rfind("t.json: not valid JSON: ", 0), 0u) << loaded.error;
+        EXPECT_NE(loaded.error.find(c.message), std::string::npos)
+            << c.name << ": " << loaded.error;
+    }
+    auto huge = InputConfig::parse(
+        R"({"axes": [{"name": "A", "source": "wheel", "sensitivity": 1e39}]})", "t.json");
+    EXPECT_EQ(huge.error, "t.json: /axes/0/sensitivity: expected a finite number");
+}
+
+TEST(InputConfig, AFolderIsNamedForWhatItIs) {
+    auto loaded = InputConfig::loadFile(RODOVIA_ASSETS_DIR "");
+    EXPECT_EQ(loaded.error, RODOVIA_ASSETS_DIR ": is a folder, not a file");
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "tests/engine/net/test_http_server.h"
 #include "tests/engine/net/test_images.h"
@@ -299,6 +302,74 @@ TEST_F(ImageDownloaderTest, CancelledRequestsNeverCallBack) {
     // The downloader still serves later requests.
     EXPECT_TRUE(fetch(downloader, server_.url("/image.png")).ok());
     EXPECT_FALSE(slowCalled);
+}
+
+TEST_F(ImageDownloaderTest, HostsThatNeverAnswerDoNotHoldAGoodImageBack) {
+    // A dozen hosts (servers on loopback ports of their own) that take the request and never
+    // answer, asked first; then one good image.
+    std::vector<std::unique_ptr<test::TestHttpServer>> silent;
+    for (int i = 0; i < 12; ++i) {
+        silent.push_back(std::make_unique<test::TestHttpServer>());
+        silent.back()->route("/never", {200, "image/png", png_, true, "", 60000});
+    }
+    Reachability online(forced(ReachabilityMode::ForcedOnline));
+    ImageDownloadSettings settings = testSettings();
+    settings.maxParallel = 4;
+    settings.stallMs = 100;
+    settings.timeoutMs = 1500;
+    ImageDownloader downloader(queue_, online, settings);
+    std::vector<std::string> order;  // urls, in the order their answers came
+    std::vector<std::optional<ImageDownloadResult>> hung(silent.size());
+    for (std::size_t i = 0; i < silent.size(); ++i) {
+        downloader.request(silent[i]->url("/never"), TextureFormat::RGBA8,
+                           [&, i](ImageDownloadResult r) {
+                               order.push_back(r.url);
+                               hung[i] = std::move(r);
+                           });
+    }
+    std::optional<ImageDownloadResult> good;
+    downloader.request(server_.url("/image.png"), TextureFormat::RGBA8, [&](ImageDownloadResult r) {
+        order.push_back(r.url);
+        good = std::move(r);
+    });
+    pumpUntil(
+        [&] {
+            return good && std::all_of(hung.begin(), hung.end(),
+                                       [](const auto& r) { return r.has_value(); });
+        },
+        10s);
+    ASSERT_TRUE(good);
+    EXPECT_TRUE(good->ok()) << good->reason;
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), server_.url("/image.png")) << "the good image waited for silent hosts";
+    for (const auto& r : hung) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->error, ImageDownloadError::TimedOut) << r->url;
+    }
+}
+
+TEST_F(ImageDownloaderTest, TheDeadlineCountsFromTheRequestNotFromTheTurn) {
+    // One turn, taken by a host that never answers: the download waiting behind it reaches its
+    // own deadline without ever starting.
+    test::TestHttpServer silentHost;
+    silentHost.route("/never", {200, "image/png", png_, true, "", 60000});
+    Reachability online(forced(ReachabilityMode::ForcedOnline));
+    ImageDownloadSettings settings = testSettings();
+    settings.maxParallel = 1;
+    settings.maxOpen = 1;
+    settings.timeoutMs = 300;
+    ImageDownloader downloader(queue_, online, settings);
+    std::optional<ImageDownloadResult> first;
+    std::optional<ImageDownloadResult> second;
+    downloader.request(silentHost.url("/never"), TextureFormat::RGBA8,
+                       [&](ImageDownloadResult r) { first = std::move(r); });
+    downloader.request(server_.url("/image.png"), TextureFormat::RGBA8,
+                       [&](ImageDownloadResult r) { second = std::move(r); });
+    pumpUntil([&] { return first && second; });
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->reason, "timed out");
+    EXPECT_EQ(second->reason, "timed out");
+    for (const auto& path : server_.requestedPaths()) EXPECT_NE(path, "/image.png");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/physics/layer_matrix.h"
 
 #include <gtest/gtest.h>
+#include "tests/engine/hostile_json.h"
 
 #include <string>
 
@@ -86,6 +87,18 @@ TEST(LayerMatrix, ContentErrorsNameTheSourceAndTheJsonPath) {
         EXPECT_EQ(result.error.rfind(c.expected, 0), 0u)
             << c.json << "\n  got: " << result.error << "\n  want: " << c.expected;
     }
+}
+
+TEST(LayerMatrix, HostileTextIsRefusedWithTheFileAndTheLine) {
+    for (const auto& c : testing::hostileJsonTexts()) {
+        auto result = LayerMatrix::parse(c.text, "cfg.json");
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error.rfind("cfg.json: not valid JSON: ", 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos)
+            << c.name << ": " << result.error;
+    }
+    auto wrapped = LayerMatrix::parse(R"({"ignore": [[18446744073709551615, 2]]})", "cfg.json");
+    EXPECT_EQ(wrapped.error, "cfg.json: /ignore/0/0: layer 18446744073709551615 is outside 0..31");
 }
 
 }  // namespace

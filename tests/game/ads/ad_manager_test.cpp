@@ -288,6 +288,20 @@ TEST(AdManager, AnswersArrivingAfterTheSceneIsGoneAreDropped) {
     EXPECT_FALSE(s.network().bannerShown());  // the banner went with its manager
 }
 
+TEST(AdManager, AConfiguredIdOfAnotherFormThanTheNetworksIsNamedAtStart) {
+    const std::string assets = RODOVIA_TEST_DATA_DIR "/data/other_form";
+    AdsSession s(assets);
+    std::vector<Line> adsLines;
+    for (const auto& l : s.setupLines) {
+        if (l.text.find("ads.json") != std::string::npos) adsLines.push_back(l);
+    }
+    EXPECT_EQ(adsLines,
+              std::vector<Line>{error(assets + "/config/ads.json: at /units/banner: "
+                                               "\"ca-app-pub-0000000000000000/1\" is not an ad "
+                                               "unit id of the form ca-app-pub-<16 digits>/<10 "
+                                               "digits>")});
+}
+
 TEST(AdManager, BrokenSettingsAreReportedAndEveryLoadFailsCleanly) {
     AdsSession s(kBrokenAssets);
     std::vector<Line> adsLines;

@@ -44,6 +44,33 @@ TEST(OpenBrowser, AddressesThePlatformMustNotOpenAreRefusedAndLogged) {
     EXPECT_TRUE(recorded(s).empty());
 }
 
+TEST(OpenBrowser, StoreLinksPhoneNumbersAndPlacesAreHandedOnToo) {
+    NetSession s("open_browser_scene.json", kRecord);
+    s.play({{{"frames", 1}}});
+    const std::vector<std::string> addresses = {"market://details?id=com.example.rodovia",
+                                                "tel:+55-11-5555-0100", "geo:-23.55,-46.63"};
+    for (const auto& address : addresses) {
+        s.play({{{"call", "links"},
+                 {"component", "OpenBrowser"},
+                 {"operation", "OpenHTML"},
+                 {"argument", address}}});
+    }
+    EXPECT_EQ(recorded(s), addresses);
+    EXPECT_EQ(s.world->log().errorCount(), 0u);
+}
+
+TEST(OpenBrowser, WithNoHandlerInstalledTheFailureIsLogged) {
+    NetSession s("open_browser_scene.json",
+                 {{"RODOVIA_OPEN_ADDRESS", "open"}, {"PATH", "/nonexistent-rodovia-bin"}});
+    s.play({{{"frames", 1}}, {{"click", "site"}}, {{"frames", 1}}});
+    auto lines = s.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_EQ(lines[0].text,
+              "cannot open address: no program to open it (xdg-open: No such file or directory): "
+              "https://example.com/rodovia?from=game");
+}
+
 TEST(NetSettings, UnknownValuesAreReportedAndTheDefaultsApply) {
     NetSession s("open_browser_scene.json",
                  {{"RODOVIA_NETWORK", "sometimes"}, {"RODOVIA_OPEN_ADDRESS", "print"}});
