@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 
 namespace rodovia {
@@ -94,23 +95,24 @@ ControlsConfig read(const json& root) {
 }  // namespace
 
 ControlsConfig::LoadResult ControlsConfig::loadFile(const std::string& path) {
-    auto content = readWholeFile(path);
-    if (!content) return {std::nullopt, path + ": cannot open the file"};
-    return parse(*content, path);
+    TextFileRead file = readTextFile(path);
+    if (!file.text) {
+        return {std::nullopt,
+                printable(path) + (file.missing ? ": cannot open the file" : ": " + file.error)};
+    }
+    return parse(*file.text, path);
 }
 
 ControlsConfig::LoadResult ControlsConfig::parse(std::string_view content,
                                                  std::string_view source) {
-    json root;
-    try {
-        root = json::parse(content);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, std::string(source) + ": not valid JSON: " + e.what()};
+    JsonParse parsed = parseJsonText(content);
+    if (!parsed.document) {
+        return {std::nullopt, printable(source) + ": not valid JSON: " + parsed.failure->text()};
     }
     try {
-        return {read(root), {}};
+        return {read(*parsed.document), {}};
     } catch (const ParseError& e) {
-        return {std::nullopt, std::string(source) + ": " + e.text};
+        return {std::nullopt, printable(source) + ": " + printable(e.text)};
     }
 }
 

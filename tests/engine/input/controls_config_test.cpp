@@ -51,6 +51,10 @@ TEST(ControlsConfig, MistakesNameTheFileAndThePlace) {
     }
     EXPECT_EQ(ControlsConfig::loadFile("/nonexistent/c.json").error,
               "/nonexistent/c.json: cannot open the file");
+    // A folder, and a name that is not text, are told as they are.
+    EXPECT_EQ(ControlsConfig::loadFile("/tmp").error, "/tmp: is a folder, not a file");
+    auto deep = ControlsConfig::parse(std::string(1000, '[') + std::string(1000, ']'), "c.json");
+    EXPECT_EQ(deep.error.rfind("c.json: not valid JSON: line 1", 0), 0u) << deep.error;
 }
 
 }  // namespace
