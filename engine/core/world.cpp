@@ -583,6 +583,9 @@ void World::replaceScene(LoadedScene scene) {
         pendingLoaded_ = std::make_unique<LoadedScene>(std::move(scene));
         return;
     }
+    // A swap asked for by the scene that goes now would outlive the objects that asked.
+    pendingScene_.reset();
+    pendingLoaded_.reset();
     guardedWork("preferences, flush at a scene load", [&] { prefs_->flush(); });
     for (auto& o : objects_) {
         SceneObject* root = o.get();

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <variant>
 
@@ -28,10 +29,23 @@ constexpr const char* kUpsert =
 
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
+// Codes for which the system's own reason is what a player can act on ("disk I/O error" and
+// "unable to open database file" do not say that the disk is full or access is denied).
+bool systemCaused(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+           primary == SQLITE_PERM || primary == SQLITE_READONLY;
+}
+
 std::string describe(sqlite3* db, int rc, std::string_view step) {
     // The connection's message is about its last call, which may not be this code's.
-    const char* message = db != nullptr && sqlite3_extended_errcode(db) == rc ? sqlite3_errmsg(db)
-                                                                              : sqlite3_errstr(rc);
+    const bool ours = db != nullptr && sqlite3_extended_errcode(db) == rc;
+    const char* message = ours ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int systemError = ours && systemCaused(rc) ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0) {
+        return fmt::format("{}: {}: {} (SQLite code {})", step, message, std::strerror(systemError),
+                           rc);
+    }
     return fmt::format("{}: {} (SQLite code {})", step, message, rc);
 }
 

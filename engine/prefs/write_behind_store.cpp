@@ -197,6 +197,16 @@ std::string whyNotWritable(const std::string& path, const std::string& sqliteSay
     return sqliteSays;
 }
 
+// For a save that could not be opened at all: a missing file that cannot be made is the
+// folder's fault, an existing one the file's.
+std::string whyNotUsable(const std::string& path, const std::string& sqliteSays) {
+    if (::access(path.c_str(), F_OK) != 0) return whyNotWritable(path, sqliteSays);
+    if (::access(path.c_str(), R_OK) != 0) {
+        return fmt::format("the file is not readable ({}; {})", std::strerror(errno), sqliteSays);
+    }
+    return sqliteSays;
+}
+
 // Only a file is moved aside: a folder in its place is someone's doing, not damage.
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
@@ -262,7 +272,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
             return readOnlyStore(std::move(readable), whyNotWritable(path, why), log);
         }
         readable.file.reset();
-        return inMemoryBecause(log, fmt::format("cannot use {}: {}", path, why));
+        return inMemoryBecause(log,
+                               fmt::format("cannot use {}: {}", path, whyNotUsable(path, why)));
     }
     if (!isRegularFile(path) || lock.state() != SaveLock::State::Held) {
         opened.file.reset();

@@ -88,5 +88,34 @@ TEST(DocExamples, EveryExampleRunsAndDoesWhatItsDocSays) {
     std::filesystem::remove_all(dir);
 }
 
+// A script shown in a doc as "Example (`docs/examples/NAME`)" is shown as it is in the file.
+TEST(DocExamples, AScriptShownInADocIsTheExampleFile) {
+    const std::filesystem::path docs = RODOVIA_DOCS_DIR;
+    const std::string marker = "Example (`docs/examples/";
+    size_t shown = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(docs)) {
+        if (entry.path().extension() != ".md") continue;
+        const std::string text = readFile(entry.path().string());
+        for (size_t at = text.find(marker); at != std::string::npos;
+             at = text.find(marker, at + 1)) {
+            const size_t nameStart = at + marker.size();
+            const std::string name = text.substr(nameStart, text.find('`', nameStart) - nameStart);
+            SCOPED_TRACE(entry.path().filename().string() + ": " + name);
+            const size_t open = text.find("```json\n", nameStart);
+            ASSERT_NE(open, std::string::npos) << "no script shown after the example's name";
+            const size_t body = open + 8;
+            const size_t close = text.find("```", body);
+            ASSERT_NE(close, std::string::npos);
+            const json inDoc = json::parse(text.substr(body, close - body), nullptr, false);
+            const json inFile =
+                json::parse(readFile((docs / "examples" / name).string()), nullptr, false);
+            EXPECT_FALSE(inDoc.is_discarded());
+            EXPECT_EQ(inDoc, inFile);
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 0u) << "runner.md shows the buy-truck example";
+}
+
 }  // namespace
 }  // namespace rodovia

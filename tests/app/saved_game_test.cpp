@@ -1,11 +1,15 @@
 // The saved game as a player meets it: faults of the file while the game runs, the orderly ways
 // out, two copies of the game on one save, and a locale the game does not know.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -169,6 +173,68 @@ TEST_P(SavedGameOnSignal, SavesEverythingAndExitsNormally) {
             EXPECT_EQ(store->getFloat(key, -1.0f), value.get<float>()) << key;
         }
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SavedGame, ASecondQuitSignalEndsAGameThatDoesNotGetToItsFrameEnd) {
+    // A frame that takes its time (here a paced frame of 30 s; in play a hung disk or
+    // network): the first signal waits for the frame's end, a second one ends the game now.
+    auto dir = freshDir("second-signal");
+    const std::string out = (dir / "out.log").string();
+    writeJson(dir / "play.json", json::array({{{"frames", 1}}, {{"frames", 1}, {"dt", 30}}}));
+    const pid_t pid = testing::spawnGame(
+        {"--scene", "garage", "--script", (dir / "play.json").string(), "--prefs", ":memory:"},
+        out);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForOutput(out, "ran 1 frames")) << readFile(out);
+    ::kill(pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(testing::waitGame(pid), -SIGTERM) << readFile(out);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SavedGame, AReaderThatStopsReadingDoesNotEndTheGameUnsaved) {
+    // `rodovia ... | head -1`, or a tool that follows the run and goes away: the step reports
+    // go nowhere, the game plays to its end and saves.
+    auto dir = freshDir("closed-pipe");
+    const std::string prefs = (dir / "save.db").string();
+    const std::string err = (dir / "err.log").string();
+    writeJson(dir / "play.json", json::array({{{"frames", 1}},
+                                              {{"press", "e"}},
+                                              {{"frames", 1}},
+                                              {{"frames", 1}},
+                                              {{"frames", 1}}}));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);  // nobody reads
+    std::vector<std::string> all = {
+        RODOVIA_EXE, "--headless", "--scene",  "garage", "--script", (dir / "play.json").string(),
+        "--prefs",   prefs,        "--locale", "en_US"};
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // As a shell starts it, whatever this test process does with SIGPIPE.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &pipeOnly);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, RODOVIA_EXE, &actions, &attr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(fds[1]);
+    EXPECT_EQ(testing::waitGame(pid), 0) << readFile(err);
+    Log log;
+    log.setEcho(false);
+    EXPECT_EQ(PreferenceStore::open(prefs, log)->getFloat("Dinheiro"), 10000.0f);
     std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,8 @@
 // frame, failures of every kind of work it runs, and time while the app is in the background.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -103,6 +105,25 @@ TEST(FrameLoop, BetweenFramesTheSceneIsReplacedAtOnce) {
     EXPECT_EQ(w->sceneName(), "small");
     // A bad name is refused at once, inside a frame too.
     EXPECT_TRUE(w->loadSceneNow("../escape"));
+}
+
+TEST(FrameLoop, ALoadBetweenFramesDropsTheSwapTheOldSceneAskedFor) {
+    const auto other = std::filesystem::temp_directory_path() / "rodovia_frame_loop_other.json";
+    {
+        std::ofstream out(other);
+        out << R"({"name": "other", "objects": [{"id": "x", "name": "X"}]})";
+    }
+    auto w = makeSwapWorld();
+    w->frame(0.02f);
+    // A button of the old scene asked for a swap (in its click, between frames: it waits for
+    // the end of the next frame); then the app loads a scene of its own at once.
+    w->requestSceneLoad(other.string());
+    ASSERT_FALSE(w->loadSceneNow("small"));
+    w->frame(0.02f);
+    EXPECT_EQ(w->sceneName(), "small");
+    EXPECT_NE(w->findById("root"), nullptr);
+    EXPECT_EQ(w->findById("x"), nullptr);
+    std::filesystem::remove(other);
 }
 
 class ThrowsInTick : public Component {
@@ -244,6 +265,32 @@ TEST(FrameLoop, TimeStandsStillInTheBackgroundAndTheFirstFrameBackIsNormal) {
     EXPECT_NEAR(w->time().time, before + 0.025, 1e-9);
     w->frame(1.5f);  // a stall in the foreground keeps its real length
     EXPECT_FLOAT_EQ(w->time().deltaTime, 1.5f);
+}
+
+TEST(FrameLoop, GoingToTheBackgroundSavesTheGame) {
+    // A phone may end an app in the background without another word: what was set is saved
+    // on the way out, not a second later.
+    const auto dir = std::filesystem::temp_directory_path() / "rodovia_frame_loop_background";
+    std::filesystem::remove_all(dir);
+    const std::string path = (dir / "prefs.db").string();
+    Log openLog;
+    openLog.setEcho(false);
+    WorldOptions o;
+    o.assetsDir = RODOVIA_TEST_DATA_DIR;
+    World w(swapRegistry(), PreferenceStore::open(path, openLog), o);
+    w.log().setEcho(false);
+    w.frame(0.02f);
+    w.prefs().setFloat("Dinheiro", 1234.0f);
+    w.frame(0.02f);
+    ASSERT_EQ(w.prefs().pendingCount(), 1u) << "not yet due for a timed save";
+    w.setInBackground(true);
+    EXPECT_EQ(w.prefs().pendingCount(), 0u);
+    // What another copy of the game finds in the file now.
+    Log readLog;
+    readLog.setEcho(false);
+    EXPECT_EQ(PreferenceStore::open(path, readLog)->getFloat("Dinheiro", 0.0f), 1234.0f);
+    EXPECT_EQ(w.log().errorCount(), 0u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -360,6 +360,7 @@ struct RefusedCase {
     Refused refused;
     bool loads;        // every saved key comes back
     const char* says;  // in the one error line
+    const char* why;   // the system's reason, which a player can act on
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
@@ -389,7 +390,10 @@ class SaveRefusedTest : public SaveFaultTest, public testing::WithParamInterface
                 }
                 break;
             case Refused::DiskFull:  // SQLite's -shm (32 KiB) cannot be made
-                if (root) own(dir_);
+                if (root) {          // and nothing else stands in the way
+                    own(dir_);
+                    own(path());
+                }
                 break;
             case Refused::Reading:  // and the folder open, so the file could be moved away
                 fs::permissions(path(), fs::perms(0600));
@@ -426,7 +430,8 @@ TEST_P(SaveRefusedTest, IsLoadedWhereReadableKeptUntouchedAndToldOnce) {
                 store->flush();
                 if (store->getFloat("Dinheiro") != 1.0f) fails += "memory lost a value; ";
             }
-            if (log.errorCount() != 1 || linesWith(log, file) != 1 || linesWith(log, c.says) != 1) {
+            if (log.errorCount() != 1 || linesWith(log, file) != 1 || linesWith(log, c.says) != 1 ||
+                linesWith(log, c.why) != 1) {
                 fails += "log: " + linesOf(log);
             }
             return fails;
@@ -440,12 +445,37 @@ TEST_P(SaveRefusedTest, IsLoadedWhereReadableKeptUntouchedAndToldOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, SaveRefusedTest,
-    testing::Values(RefusedCase{"ReadOnlyFolder", Refused::Folder, true, "is not writable"},
-                    RefusedCase{"ReadOnlyFile", Refused::File, true, "is not writable"},
-                    RefusedCase{"Unreadable", Refused::Reading, false, "cannot use"},
-                    // 4874: SQLITE_IOERR_SHMSIZE, what a full disk gives at start
-                    RefusedCase{"DiskFull", Refused::DiskFull, true, "4874"}),
+    testing::Values(
+        RefusedCase{"ReadOnlyFolder", Refused::Folder, true, "is not writable",
+                    "Permission denied"},
+        RefusedCase{"ReadOnlyFile", Refused::File, true, "is not writable", "Permission denied"},
+        RefusedCase{"Unreadable", Refused::Reading, false, "cannot use", "Permission denied"},
+        // 4874: SQLITE_IOERR_SHMSIZE, what a full disk gives at start (here a file size limit)
+        RefusedCase{"DiskFull", Refused::DiskFull, true, "4874", "File too large"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SaveFaultTest, AFolderWhereNoSaveCanBeMadeIsNamedAsTheReason) {
+    // The first run, with a data folder the player may not write in: SQLite's last word is
+    // about the file that is not there, the player's fault is the folder.
+    if (geteuid() != 0) fs::permissions(dir_, fs::perms(0555));
+    const std::string file = path();
+    const std::string folder = dir_.string();
+    const std::string report = runUnprivileged([&] {
+        Log log;
+        log.setEcho(false);
+        auto store = PreferenceStore::open(file, log);
+        store->setFloat("Dinheiro", 1.0f);
+        store->flush();
+        const std::string want = "the folder " + folder + " is not writable (Permission denied";
+        if (store->isPersistent() || log.errorCount() != 1 || linesWith(log, file) != 1 ||
+            linesWith(log, want) != 1) {
+            return "log: " + linesOf(log);
+        }
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_FALSE(fs::exists(path()));
+}
 
 // --- a save written by an earlier build ------------------------------------------------------
 
