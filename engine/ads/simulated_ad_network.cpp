@@ -401,6 +401,7 @@ std::vector<BannerOverlay> SimulatedAdNetwork::shownBanners() const {
     std::sort(shown.begin(), shown.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<BannerOverlay> result;
+    result.reserve(shown.size());
     for (auto& s : shown) result.push_back(std::move(s.second));
     return result;
 }

@@ -82,12 +82,12 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     OPERATION(t, stop);
     // Sources play at their recorded pitch: there is no pitch control yet, so it reads 1.
     t.observed("playback", [](const AudioSource& s) {
-        json clip = s.clip;
+        json heard = s.clip;
         if (s.clip.empty())
-            clip = s.toneFrequency > 0 ? json(fmt::format("tone {} Hz", s.toneFrequency))
-                                       : json(nullptr);
+            heard = s.toneFrequency > 0 ? json(fmt::format("tone {} Hz", s.toneFrequency))
+                                        : json(nullptr);
         return json{
-            {"clip", clip}, {"playing", s.isPlaying()}, {"volume", s.volume()}, {"pitch", 1.0}};
+            {"clip", heard}, {"playing", s.isPlaying()}, {"volume", s.volume()}, {"pitch", 1.0}};
     });
 }
 

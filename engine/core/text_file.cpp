@@ -20,7 +20,8 @@ struct Descriptor {
 };
 
 std::string sizeLimitText(std::size_t maxBytes) {
-    if (maxBytes % (1024 * 1024) == 0) return std::to_string(maxBytes / (1024 * 1024)) + " MB";
+    constexpr std::size_t kMegabyte = std::size_t{1024} * 1024;
+    if (maxBytes % kMegabyte == 0) return std::to_string(maxBytes / kMegabyte) + " MB";
     return std::to_string(maxBytes) + " bytes";
 }
 

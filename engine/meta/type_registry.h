@@ -128,7 +128,7 @@ class TypeBuilder {
                                          std::to_string(variable->size()) + " entries";
                               }
                               for (size_t i = 0; i < tmp.size(); ++i)
-                                  (*variable)[i] = tmp.vector()[i];
+                                  (*variable)[static_cast<long long>(i)] = tmp.vector()[i];
                               return std::string();
                           } else {
                               return Codec<V>::read(j, *variable, r, name);

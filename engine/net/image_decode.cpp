@@ -25,7 +25,7 @@ std::vector<std::uint8_t> compressDxt1(const std::uint8_t* rgba, int width, int 
                         rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
                                 static_cast<std::size_t>(sx)) *
                                    4;
-                    std::copy(src, src + 4, block + (y * 4 + x) * 4);
+                    std::copy(src, src + 4, block + static_cast<std::ptrdiff_t>((y * 4 + x) * 4));
                 }
             }
             stb_compress_dxt_block(dest, block, 0, STB_DXT_HIGHQUAL);

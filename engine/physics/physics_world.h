@@ -25,6 +25,7 @@ struct BodyId {
     uint32_t generation = 0;  // 0: no body
 
     [[nodiscard]] constexpr bool isNull() const { return generation == 0; }
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads the defaulted comparison's 0
     constexpr auto operator<=>(const BodyId&) const = default;
 };
 

@@ -194,7 +194,7 @@ void VehicleController::onPhysicsTick() {
     const size_t n = std::min<size_t>(wheelObjects.size(), kWheels);
     for (size_t i = 0; i < n; ++i) {
         const btTransform& t = v.getWheelTransformWS(static_cast<int>(i));
-        Transform& wheel = wheelObjects[i]->transform;
+        Transform& wheel = wheelObjects[static_cast<long long>(i)]->transform;
         wheel.setPosition(fromBt(t.getOrigin()));
         const btQuaternion q = t.getRotation();
         wheel.setRotation(Quaternion{q.x(), q.y(), q.z(), q.w()});

@@ -266,8 +266,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
         opened.file.reset();
         SqlitePrefsFile::OpenResult readable = openForReading(path);
         if (readable.ok()) {
-            if (readable.layoutVersion > SqlitePrefsFile::kLayoutVersion) {
-                return readOnlyStore(std::move(readable), newerLayout(readable.layoutVersion), log);
+            if (const int version = readable.layoutVersion;
+                version > SqlitePrefsFile::kLayoutVersion) {
+                return readOnlyStore(std::move(readable), newerLayout(version), log);
             }
             return readOnlyStore(std::move(readable), whyNotWritable(path, why), log);
         }

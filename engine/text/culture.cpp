@@ -48,9 +48,10 @@ void check(UErrorCode status, const char* what, const std::string& locale) {
 // Codes that are no country's money: metals, funds, testing and "none" (CLDR gives the unknown
 // region ZZ silver). A player would read any of them as a broken label.
 bool isNotMoney(const UChar (&code)[4]) {
-    static constexpr const char* kCodes[] = {"XXX", "XTS", "XAU", "XAG", "XPD", "XPT", "XDR",
-                                             "XBA", "XBB", "XBC", "XBD", "XSU", "XUA"};
-    for (const char* other : kCodes) {
+    static constexpr const UChar* kCodes[] = {u"XXX", u"XTS", u"XAU", u"XAG", u"XPD",
+                                              u"XPT", u"XDR", u"XBA", u"XBB", u"XBC",
+                                              u"XBD", u"XSU", u"XUA"};
+    for (const UChar* other : kCodes) {
         if (code[0] == other[0] && code[1] == other[1] && code[2] == other[2]) return true;
     }
     return false;

@@ -39,6 +39,8 @@ void AudioSourceGetSpectrumDataExample::onStart() {
     auto* system = world().system<AudioSceneSystem>();
     if (!system) throw SceneError("the World has no audio system: the speaker stays at rest");
     audio_ = &system->audio();
+    // Half the rate in whole hertz, as the band edges have always been measured.
+    // NOLINTNEXTLINE(bugprone-integer-division): whole hertz on purpose
     fMax = static_cast<float>(audio_->outputSampleRate() / 2);
 }
 

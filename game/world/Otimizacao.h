@@ -13,6 +13,7 @@ namespace rodovia {
 
 class Otimizacao : public Component {
   public:
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the scene files' field name
     Array<Ref<SceneObject>> _OBJETOS;
 
   private:

@@ -51,7 +51,7 @@ TEST_F(SdlAudio, OpensOnTheDiskDriverAndItsSpectrumHearsTheMix) {
 
     constexpr std::size_t kBins = 1024;
     constexpr std::size_t kBin = 30;
-    const double hz = kBin * rate / (2.0 * kBins);
+    const double hz = static_cast<double>(kBin) * rate / (2.0 * kBins);
     const auto samples = testing::sine(hz, 8.0 * kBins / rate, rate);
     const ClipResult clip = audio->makeClip(samples, rate, 1, "tone");
     ASSERT_TRUE(clip.ok()) << clip.error;

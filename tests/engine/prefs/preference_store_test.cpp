@@ -120,7 +120,7 @@ TEST_F(PrefsFileTest, ManySimilarKeysStayDistinctAcrossReopen) {
     for (size_t length = 1; length <= 26; ++length) {
         for (int variant = 0; variant < 120; ++variant) {
             std::string key(length, 'a');
-            key[(variant * 7) % length] = static_cast<char>('A' + variant % 50);
+            key[static_cast<size_t>(variant * 7) % length] = static_cast<char>('A' + variant % 50);
             key[length - 1] = static_cast<char>('0' + variant / 50);
             keys.push_back(key);
         }

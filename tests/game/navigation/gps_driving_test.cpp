@@ -92,8 +92,9 @@ void drive(GameSession& s, std::vector<Vector3> path, Check check) {
 std::vector<Vector3> routePoints(const std::vector<int>& nodes) {
     std::vector<Vector3> out;
     for (int n : nodes) {
+        const int row = n / 4;  // of the four-by-four grid of junctions
         if (n < 16)
-            out.push_back({static_cast<float>(n % 4) * 40.f, 0, static_cast<float>(n / 4) * 40.f});
+            out.push_back({static_cast<float>(n % 4) * 40.f, 0, static_cast<float>(row) * 40.f});
         else if (n < 21)
             out.push_back({180.f + static_cast<float>(n - 16) * 60.f, 0, 40});
         else
@@ -125,7 +126,7 @@ TEST(GpsFollowing, PassedPointsDropAndStayingOnTheRouteNeverSearches) {
     });
     // At the highway's end the last junction is still ahead: 60 units to go, not less.
     json d = s.dump();
-    EXPECT_EQ(gps(d)["rota"], json({20, 21}));
+    EXPECT_EQ(gps(d)["rota"], json::array({20, 21}));
     EXPECT_EQ(gps(d)["ultimoPonto"], 19);
 }
 
@@ -166,7 +167,8 @@ TEST(GpsFollowing, NoRouteFromWhereTheTruckIsKeepsTheOldOne) {
     GameSession s("navigation");
     switchOn(s);
     json d = s.play({moveTruck(kDeadEnd, 270), frames(7)});
-    EXPECT_EQ(gps(d)["listaFechada"], json({22}));  // it searched, from the dead end, in vain
+    EXPECT_EQ(gps(d)["listaFechada"],
+              json::array({22}));  // it searched, from the dead end, in vain
     EXPECT_EQ(gps(d)["rota"], json(kFirstRoute));
     EXPECT_TRUE(gps(d)["gpsAtivado"]);
     EXPECT_EQ(line(d)["points"], iconThenRoute(d));
@@ -178,7 +180,7 @@ TEST(GpsSwitchOn, NoRouteAndNoEarlierOneLeavesTheGpsOff) {
     json d = s.play({moveTruck(kDeadEnd, 270), frames(kSwitchOnFrame + 60)});
     EXPECT_FALSE(gps(d)["gpsAtivado"]);
     EXPECT_EQ(gps(d)["rota"], json::array());
-    EXPECT_EQ(gps(d)["listaFechada"], json({22}));
+    EXPECT_EQ(gps(d)["listaFechada"], json::array({22}));
     EXPECT_EQ(line(d)["points"], json::array());
     EXPECT_EQ(d["errors"], json::array());
 }
@@ -190,14 +192,14 @@ TEST(GpsSwitchOn, AnEarlierRouteIsSwitchedOnWhenTheSearchFindsNone) {
     // truck is there, so the GPS goes off.
     json d = s.play({moveTruck(kDestination, 0), frames(10)});
     ASSERT_FALSE(gps(d)["gpsAtivado"]);
-    ASSERT_EQ(gps(d)["rota"], json({21}));
+    ASSERT_EQ(gps(d)["rota"], json::array({21}));
     ASSERT_FALSE(line(d)["enabled"]);
 
     d = s.play({moveTruck(kDeadEnd, 270),
                 {{"call", "gpsHook"}, {"component", "ExemploGPS"}, {"operation", "LoadGPS"}},
                 frames(30)});
     EXPECT_TRUE(gps(d)["gpsAtivado"]);
-    EXPECT_EQ(gps(d)["rota"], json({21}));
+    EXPECT_EQ(gps(d)["rota"], json::array({21}));
     EXPECT_EQ(gps(d)["ultimoPonto"], 21);
     EXPECT_TRUE(line(d)["enabled"]);
 }
@@ -208,7 +210,7 @@ TEST(GpsArrival, OnlyWithinTheRadiusOfTheDestinationObject) {
     drive(s, routePoints({0, 1, 2, 3, 7, 16, 17, 18, 19, 20}), [](const json&) {});
     // Up the last road: the last junction is passed, one point is left, the line freezes.
     json d = s.play({moveTruck({420, 0, 70}, 0), frames(10)});
-    ASSERT_EQ(gps(d)["rota"], json({21}));
+    ASSERT_EQ(gps(d)["rota"], json::array({21}));
     const json frozen = line(d)["points"];
     struct Step {
         Vector3 at;
@@ -223,7 +225,7 @@ TEST(GpsArrival, OnlyWithinTheRadiusOfTheDestinationObject) {
         EXPECT_EQ(gps(d)["gpsAtivado"], step.stillOn) << step.at.z;
         EXPECT_EQ(line(d)["enabled"], step.stillOn) << step.at.z;
         EXPECT_EQ(line(d)["points"], frozen) << step.at.z;
-        EXPECT_EQ(gps(d)["rota"], json({21}));
+        EXPECT_EQ(gps(d)["rota"], json::array({21}));
     }
 }
 
@@ -240,7 +242,7 @@ TEST(GpsArrival, OriginAndDestinationAtTheSamePoint) {
         GameSession s("navigation");
         json d = s.play({move("destination", c.destination), frames(kSwitchOnFrame)});
         EXPECT_TRUE(gps(d)["gpsAtivado"]) << c.name;
-        EXPECT_EQ(gps(d)["rota"], json({0})) << c.name;
+        EXPECT_EQ(gps(d)["rota"], json::array({0})) << c.name;
         EXPECT_EQ(line(d)["points"], json::array()) << c.name;  // nothing to draw
         d = s.play({frames(60)});
         EXPECT_EQ(gps(d)["gpsAtivado"], !c.offAfterwards) << c.name;
