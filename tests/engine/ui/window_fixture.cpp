@@ -131,7 +131,7 @@ int WindowFixture::pixelsDifferentFrom(const GuiRect& r, Rgb bg) const {
 std::string WindowFixture::screenshot(const std::string& name) const {
     const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / (name + ".png")).string();
+    std::string path = (dir / (name + ".png")).string();
     std::vector<unsigned char> opaque = pixels_;
     for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
     stbi_flip_vertically_on_write(1);
