@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/journey/autopilot.h"
 #include "app/quit_signals.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/json_text.h"
@@ -31,7 +32,7 @@ const char* kHelp = R"(usage: rodovia [options]
   --headless           run without a window, as fast as it goes: load a scene, play a
                        script, dump the state (without it frames take their real time)
   --scene NAME|PATH    the scene to load (a name under assets/scenes, or a .json path);
-                       default: loading (the loading screen, then the garage)
+                       default: start (the loading screen, then the map with its garage)
   --script FILE        a JSON script of steps to play (see docs/runner.md)
   --dump FILE          write the state as JSON to FILE when the script ends
   --prefs PATH         the saved-game file (default: $XDG_DATA_HOME/rodovia/prefs.db,
@@ -43,18 +44,25 @@ const char* kHelp = R"(usage: rodovia [options]
                        60 per second)
   --volume V           master volume 0..1, kept with the saved game (default: 1)
   --music-volume V     music volume 0..1, kept with the saved game (default: 1)
+  --autopilot          play a whole journey as fast as it goes (garage, GPS drive, toll,
+                       radars, cargo, fuel, workshop), print its log and summary; with
+                       --dump, the final state
+  --soak MINUTES       play journeys back to back for MINUTES, printing the resident
+                       memory each minute (scripts/soak.sh runs it under AddressSanitizer)
   --quiet              print nothing but errors
   --help               this text
 )";
 
 struct Options {
     bool headless = false;
-    std::string scene = "loading";
+    std::string scene = "start";
     std::optional<std::string> script, dump;
     rodovia::GameOptions game;
     long long frames = 120;
     bool quiet = false;
     std::optional<float> volume, musicVolume;
+    bool autopilot = false;
+    double soakMinutes = 0;
 };
 
 // Returns an error message, or nothing when the options are good.
@@ -71,11 +79,13 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
                    a == "--locale" || a == "--assets" || a == "--frames" || a == "--volume" ||
-                   a == "--music-volume") {
+                   a == "--music-volume" || a == "--soak") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") o.scene = v;
             if (a == "--script") o.script = v;
@@ -88,6 +98,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
                 const float f = std::strtof(v.c_str(), &end);
                 if (*end || !(f >= 0 && f <= 1)) return a + " needs a number from 0 to 1";
                 (a == "--volume" ? o.volume : o.musicVolume) = f;
+            }
+            if (a == "--soak") {
+                char* end = nullptr;
+                o.soakMinutes = std::strtod(v.c_str(), &end);
+                if (*end || !(o.soakMinutes > 0)) return "--soak needs a number of minutes > 0";
             }
             if (a == "--frames") {
                 char* end = nullptr;
@@ -154,7 +169,9 @@ int main(int argc, char** argv) {
     // on the way out like at the end of any run.
     rodovia::installQuitSignals();
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
-    if (o.headless) setenv("RODOVIA_AUDIO", "headless", 0);
+    if (o.headless || o.autopilot || o.soakMinutes > 0) setenv("RODOVIA_AUDIO", "headless", 0);
+    if (o.autopilot || o.soakMinutes > 0)
+        return rodovia::runAutopilot({o.game, o.dump, o.quiet, o.soakMinutes});
     auto world = rodovia::makeGameWorld(o.game);
     if (o.volume) world->prefs().setFloat(rodovia::kMasterVolumeKey, *o.volume);
     if (o.musicVolume) world->prefs().setFloat(rodovia::kMusicVolumeKey, *o.musicVolume);

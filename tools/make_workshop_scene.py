@@ -48,7 +48,8 @@ def sticker_id(suffix, k):
     return f"sticker{k}" if suffix == "Stickers" else f"sticker{suffix[-2:]}_{k}"
 
 
-def main():
+def scene(name="workshop", back_to="garage"):
+    """The workshop scene; its way back leads to the scene `back_to`."""
     objects = [
         {"id": "store", "name": "DataStore", "tag": "DATA", "components": [{"type": "DataGame"}]},
         {"id": "canvas", "name": "Canvas"},
@@ -59,7 +60,7 @@ def main():
                [call("wallet", "Dinheiro", "MaisDinheiro")], position=(-380, 320, 0)),
         {"id": "menu", "name": "Menu", "components": [{"type": "Menu"}]},
         button("backToGarage", "VoltarGaragem", "canvas",
-               [call("menu", "Menu", "ChangeScene", "garage")], position=(560, 320, 0)),
+               [call("menu", "Menu", "ChangeScene", back_to)], position=(560, 320, 0)),
         {"id": "truck", "name": "CaminhãoOficina", "rotation": [0, 150, 0]},
         {"id": "wheels", "name": "Rodas", "parent": "truck"},
     ]
@@ -162,9 +163,12 @@ def main():
         limits[f"BotaoAnteriorP{n}"] = f"previousStickersP{n}"
     objects.append({"id": "limits", "name": "LimitesLoja", "components": [limits]})
 
-    scene = {"name": "workshop", "objects": objects}
+    return {"name": name, "objects": objects}
+
+
+def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "workshop.json"
-    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    out.write_text(json.dumps(scene(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -142,6 +142,8 @@ class World {
     [[nodiscard]] PreferenceStore& prefs() { return *prefs_; }
     [[nodiscard]] Log& log() { return log_; }
     [[nodiscard]] const Culture& culture() const { return options_.culture; }
+    // The player may pick another culture while playing; text formats follow at once.
+    void setCulture(Culture culture) { options_.culture = std::move(culture); }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] Gui& gui() { return gui_; }
     // The screen in pixels; the window (or a test) sets it.

@@ -146,24 +146,32 @@ void VehicleController::onPhysicsTick() {
     const btVector3 forward = chassis->getWorldTransform().getBasis().getColumn(2);
     forwardSpeed_ = velocity.dot(forward);
 
-    float drive = 0, brake = 0;
-    const bool throttle = in.keyHeld(throttleKey), back = in.keyHeld(brakeKey);
-    if (throttle && !back) {
-        if (forwardSpeed_ < -0.5f)
-            brake = brakeForce;
-        else
-            drive = engineForce;
-    } else if (back && !throttle) {
-        if (forwardSpeed_ > 0.5f)
-            brake = brakeForce;
-        else
-            drive = -reverseForce;
+    DriveCommand cmd;
+    if (command_) {
+        cmd = *command_;
+        cmd.throttle = std::clamp(cmd.throttle, 0.0f, 1.0f);
+        cmd.brake = std::clamp(cmd.brake, 0.0f, 1.0f);
+        cmd.steer = std::clamp(cmd.steer, -1.0f, 1.0f);
+    } else {
+        cmd.throttle = in.keyHeld(throttleKey) ? 1.0f : 0.0f;
+        cmd.brake = in.keyHeld(brakeKey) ? 1.0f : 0.0f;
+        cmd.steer = (in.keyHeld(rightKey) ? 1.0f : 0.0f) - (in.keyHeld(leftKey) ? 1.0f : 0.0f);
+        cmd.handbrake = in.keyHeld(handbrakeKey);
     }
-    float wanted = 0;
-    if (in.keyHeld(rightKey)) wanted += maxSteerAngle;
-    if (in.keyHeld(leftKey)) wanted -= maxSteerAngle;
-    steer_ = towards(steer_, wanted, steerSpeed * dt);
-    const bool handbrake = in.keyHeld(handbrakeKey);
+    float drive = 0, brake = 0;
+    if (cmd.throttle > 0 && cmd.brake == 0) {
+        if (forwardSpeed_ < -0.5f)
+            brake = brakeForce * cmd.throttle;
+        else
+            drive = engineForce * cmd.throttle;
+    } else if (cmd.brake > 0 && cmd.throttle == 0) {
+        if (forwardSpeed_ > 0.5f)
+            brake = brakeForce * cmd.brake;
+        else
+            drive = -reverseForce * cmd.brake;
+    }
+    steer_ = towards(steer_, cmd.steer * maxSteerAngle, steerSpeed * dt);
+    const bool handbrake = cmd.handbrake;
 
     btRaycastVehicle& v = rig_->vehicle;
     const int driven = allWheelDrive ? 4 : 2;

@@ -17,8 +17,13 @@
 // Drag pulls against the velocity with dragCoefficient x speed^2; rolling resistance with
 // rollingResistance x weight (fading out below 0.5 m/s so that a parked vehicle rests).
 //
+// Driving from code (an autopilot, traffic): setCommand() replaces the keys until it is
+// cleared; throttle and brake work like the keys, scaled 0..1, and steer -1..1 eases toward
+// that fraction of full lock at the same steerSpeed.
+//
 // Needs a Dynamic RigidBody on the same object; without one it does nothing and says so once.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/array.h"
@@ -29,6 +34,13 @@
 namespace rodovia {
 
 class RigidBody;
+
+struct DriveCommand {
+    float throttle = 0;  // 0..1
+    float brake = 0;     // 0..1: brakes while rolling forwards, otherwise reverses
+    float steer = 0;     // -1 (full left) .. 1 (full right)
+    bool handbrake = false;
+};
 
 class VehicleController : public Component {
   public:
@@ -79,6 +91,9 @@ class VehicleController : public Component {
     [[nodiscard]] float forwardSpeed() const { return forwardSpeed_; }
     // Current steering angle of the front wheels, degrees (positive: right).
     [[nodiscard]] float steerAngle() const { return steer_; }
+    // Code drives instead of the keys while a command is set; nothing: back to the keys.
+    void setCommand(std::optional<DriveCommand> command) { command_ = command; }
+    [[nodiscard]] const std::optional<DriveCommand>& command() const { return command_; }
     // Wheels touching the ground after the last tick.
     [[nodiscard]] int wheelsOnGround() const;
 
@@ -88,6 +103,7 @@ class VehicleController : public Component {
 
   private:
     std::unique_ptr<Rig> rig_;
+    std::optional<DriveCommand> command_;
     float forwardSpeed_ = 0;
     float steer_ = 0;
     bool reported_ = false;

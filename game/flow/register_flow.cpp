@@ -1,4 +1,5 @@
 #include "engine/meta/type_registry.h"
+#include "game/flow/Configuracoes.h"
 #include "game/flow/FPSDisplay.h"
 #include "game/flow/LOAD.h"
 #include "game/flow/LevelLoader.h"
@@ -16,6 +17,7 @@ void registerFlowTypes(TypeRegistry& registry) {
     registry.add<FPSDisplay>("FPSDisplay");
     registry.add<OpenBrowser>("OpenBrowser");
     registry.add<URL_texture>("URL_texture");
+    registry.add<Configuracoes>("Configuracoes");
 }
 
 }  // namespace rodovia

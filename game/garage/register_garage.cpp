@@ -1,4 +1,5 @@
 #include "engine/meta/type_registry.h"
+#include "game/garage/AparenciaCaminhao.h"
 #include "game/garage/BarBloqueio.h"
 #include "game/garage/SelectionCar.h"
 #include "game/register_game_types.h"
@@ -8,6 +9,7 @@ namespace rodovia {
 void registerGarageTypes(TypeRegistry& registry) {
     registry.add<SelectionCar>("SelectionCar");
     registry.add<BarBloqueio>("BarBloqueio");
+    registry.add<AparenciaCaminhao>("AparenciaCaminhao");
 }
 
 }  // namespace rodovia

@@ -4,6 +4,7 @@
 #include "game/navigation/GPS.h"
 #include "game/navigation/PointEdit.h"
 #include "game/navigation/RouteDrawer.h"
+#include "game/navigation/SeletorDestino.h"
 #include "game/register_game_types.h"
 
 namespace rodovia {
@@ -14,6 +15,7 @@ void registerNavigationTypes(TypeRegistry& registry) {
     registry.add<PointEdit>("PointEdit");
     registry.add<ExemploGPS>("ExemploGPS");
     registry.add<BillBoardIcones>("BillBoardIcones");
+    registry.add<SeletorDestino>("SeletorDestino");
 }
 
 }  // namespace rodovia

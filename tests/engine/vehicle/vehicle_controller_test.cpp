@@ -121,6 +121,32 @@ TEST(VehicleController, SteeringRightTurnsTheHeadingRight) {
     }
 }
 
+TEST(VehicleController, ACommandDrivesInsteadOfTheKeysUntilCleared) {
+    Drive d;
+    d.hold("s");  // ignored while a command is set
+    d.vehicle().setCommand(DriveCommand{0.5f, 0, 0.5f, false});
+    d.run(150);
+    EXPECT_GT(d.vehicle().forwardSpeed(), 2);
+    EXPECT_EQ(d.vehicle().steerAngle(), 15);  // half of full lock
+    EXPECT_GT(d.heading(), 10);
+    float half = d.vehicle().forwardSpeed();
+
+    Drive full;
+    full.vehicle().setCommand(DriveCommand{1, 0, 0, false});
+    full.run(150);
+    EXPECT_GT(full.vehicle().forwardSpeed(), half * 1.5f);  // throttle scales the engine
+
+    full.vehicle().setCommand(DriveCommand{0, 1, 0, false});
+    full.run(10);
+    float braking = full.vehicle().forwardSpeed();
+    full.run(10);
+    EXPECT_LT(full.vehicle().forwardSpeed(), braking - 1);
+
+    d.vehicle().setCommand(std::nullopt);  // back to the held key: brakes, then reverses
+    d.run(300);
+    EXPECT_LT(d.vehicle().forwardSpeed(), -1);
+}
+
 TEST(VehicleController, DragAndRollingResistanceSlowACoastingTruck) {
     struct Case {
         float drag, rolling;

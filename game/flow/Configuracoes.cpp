@@ -1,0 +1,211 @@
+#include "game/flow/Configuracoes.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+
+namespace rodovia {
+
+namespace {
+
+constexpr float kMphPerKmh = 0.621371f;
+constexpr float kQualityScale[] = {0.5f, 0.75f, 1.0f};
+constexpr int kMaxTraffic = 100;
+
+struct KeySetting {
+    const char* key;
+    std::string Configuracoes::*field;
+    const char* fallback;
+};
+const KeySetting kKeys[] = {
+    {"Config.Tecla.Acelerar", &Configuracoes::TeclaAcelerar, "w"},
+    {"Config.Tecla.Frear", &Configuracoes::TeclaFrear, "s"},
+    {"Config.Tecla.Esquerda", &Configuracoes::TeclaEsquerda, "a"},
+    {"Config.Tecla.Direita", &Configuracoes::TeclaDireita, "d"},
+    {"Config.Tecla.FreioMao", &Configuracoes::TeclaFreioMao, "space"},
+};
+
+int keyIndex(const std::string& name) {
+    const auto& names = Configuracoes::keyNames();
+    auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+// Scales a source's volume without compounding: a value someone else wrote this frame is
+// the new base, our own last write stands for the old base.
+void scale(AudioSource& source, float gain, float& base, float& written) {
+    if (source.volume() != written) base = source.volume();
+    source.setVolume(base * gain);
+    written = source.volume();
+}
+
+}  // namespace
+
+const std::vector<std::string>& Configuracoes::keyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (char c = 'a'; c <= 'z'; ++c) n.emplace_back(1, c);
+        for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
+        for (const char* k : {"space", "up", "down", "left", "right", "left shift", "right shift",
+                              "left ctrl", "return"})
+            n.emplace_back(k);
+        return n;
+    }();
+    return names;
+}
+
+void Configuracoes::load() {
+    PreferenceStore& p = prefs();
+    VolumeGeral = p.getFloat("Config.VolumeGeral", VolumeGeral);
+    VolumeMusica = p.getFloat("Config.VolumeMusica", VolumeMusica);
+    Unidade = p.getInt("Config.Unidade", static_cast<int>(Unidade)) == 0 ? SpeedUnit::mph
+                                                                         : SpeedUnit::kmh;
+    Idioma = p.getInt("Config.Idioma", Idioma);
+    Qualidade = p.getInt("Config.Qualidade", Qualidade);
+    Trafego = p.getInt("Config.Trafego", Trafego);
+    MostrarFPS = p.getInt("Config.MostrarFPS", MostrarFPS ? 1 : 0) != 0;
+    const auto& names = keyNames();
+    for (const KeySetting& k : kKeys) {
+        const int i = p.getInt(k.key, keyIndex(this->*k.field));
+        if (i >= 0 && i < static_cast<int>(names.size()))
+            this->*k.field = names[static_cast<size_t>(i)];
+    }
+}
+
+void Configuracoes::save() {
+    PreferenceStore& p = prefs();
+    p.setFloat("Config.VolumeGeral", VolumeGeral);
+    p.setFloat("Config.VolumeMusica", VolumeMusica);
+    p.setInt("Config.Unidade", static_cast<int>(Unidade));
+    p.setInt("Config.Idioma", Idioma);
+    p.setInt("Config.Qualidade", Qualidade);
+    p.setInt("Config.Trafego", Trafego);
+    p.setInt("Config.MostrarFPS", MostrarFPS ? 1 : 0);
+    for (const KeySetting& k : kKeys) {
+        const int i = keyIndex(this->*k.field);
+        if (i >= 0) p.setInt(k.key, i);
+    }
+}
+
+void Configuracoes::onStart() {
+    load();
+    for (size_t i = 0; i < Radares.size(); ++i) {
+        // The scene gives limits in the speedometer's unit at load.
+        const float limit = Radares[static_cast<long long>(i)]->VelocidadePermitida;
+        const bool mph = Velocimetro && Velocimetro->speedUnit == SpeedUnit::mph;
+        radarLimitsKmh_.push_back(mph ? limit / kMphPerKmh : limit);
+    }
+    for (size_t i = 0; i < Culling.size(); ++i)
+        cullingDistances_.push_back(Culling[static_cast<long long>(i)]->DistanciaMaxima);
+    music_.assign(Musicas.size(), {});
+    effects_.assign(Efeitos.size(), {});
+    Pausado = false;
+}
+
+void Configuracoes::applyLocale() {
+    if (Idioma == appliedLocale_) return;
+    appliedLocale_ = Idioma;
+    const size_t i = static_cast<size_t>(std::clamp(Idioma, 0, 3));
+    world().setCulture(i == 0 ? Culture::fromEnvironment() : Culture::named(kLocales[i]));
+}
+
+void Configuracoes::onTick() {
+    VolumeGeral = std::clamp(VolumeGeral, 0.0f, 1.0f);
+    VolumeMusica = std::clamp(VolumeMusica, 0.0f, 1.0f);
+    Qualidade = std::clamp(Qualidade, 0, 2);
+    Trafego = std::clamp(Trafego, 0, kMaxTraffic);
+    Idioma = std::clamp(Idioma, 0, 3);
+    save();
+    applyLocale();
+    if (Velocimetro) Velocimetro->speedUnit = Unidade;
+    const float unit = Unidade == SpeedUnit::mph ? kMphPerKmh : 1.0f;
+    for (size_t i = 0; i < radarLimitsKmh_.size() && i < Radares.size(); ++i)
+        Radares[static_cast<long long>(i)]->VelocidadePermitida = radarLimitsKmh_[i] * unit;
+    if (Veiculo) {
+        Veiculo->throttleKey = TeclaAcelerar;
+        Veiculo->brakeKey = TeclaFrear;
+        Veiculo->leftKey = TeclaEsquerda;
+        Veiculo->rightKey = TeclaDireita;
+        Veiculo->handbrakeKey = TeclaFreioMao;
+    }
+    if (Gerador) Gerador->Quantidade = Trafego;
+    if (FPS) FPS->setActive(MostrarFPS);
+    const float q = kQualityScale[Qualidade];
+    for (size_t i = 0; i < cullingDistances_.size() && i < Culling.size(); ++i)
+        Culling[static_cast<long long>(i)]->DistanciaMaxima = cullingDistances_[i] * q;
+    if (PainelPausa) PainelPausa->setActive(Pausado);
+}
+
+void Configuracoes::onLateTick() {
+    for (size_t i = 0; i < music_.size() && i < Musicas.size(); ++i)
+        scale(*Musicas[static_cast<long long>(i)], VolumeGeral * VolumeMusica, music_[i].base,
+              music_[i].written);
+    for (size_t i = 0; i < effects_.size() && i < Efeitos.size(); ++i)
+        scale(*Efeitos[static_cast<long long>(i)], VolumeGeral, effects_[i].base,
+              effects_[i].written);
+}
+
+void Configuracoes::Pausar() {
+    Pausado = true;
+    world().time().timeScale = 0;
+    if (PainelPausa) PainelPausa->setActive(true);
+}
+
+void Configuracoes::Continuar() {
+    Pausado = false;
+    world().time().timeScale = 1;
+    if (PainelPausa) PainelPausa->setActive(false);
+}
+
+void Configuracoes::DefinirVolumeGeral(float v) { VolumeGeral = std::clamp(v, 0.0f, 1.0f); }
+void Configuracoes::DefinirVolumeMusica(float v) { VolumeMusica = std::clamp(v, 0.0f, 1.0f); }
+void Configuracoes::AlternarUnidade() {
+    Unidade = Unidade == SpeedUnit::kmh ? SpeedUnit::mph : SpeedUnit::kmh;
+}
+void Configuracoes::DefinirIdioma(int i) { Idioma = std::clamp(i, 0, 3); }
+void Configuracoes::DefinirQualidade(int q) { Qualidade = std::clamp(q, 0, 2); }
+void Configuracoes::DefinirTrafego(int n) { Trafego = std::clamp(n, 0, kMaxTraffic); }
+void Configuracoes::RedefinirTeclas() {
+    for (const KeySetting& k : kKeys) this->*k.field = k.fallback;
+}
+
+void Configuracoes::reflect(TypeBuilder<Configuracoes>& t) {
+    FIELD(t, VolumeGeral);
+    FIELD(t, VolumeMusica);
+    FIELD(t, Unidade);
+    FIELD(t, Idioma);
+    FIELD(t, Qualidade);
+    FIELD(t, Trafego);
+    FIELD(t, MostrarFPS);
+    FIELD(t, TeclaAcelerar);
+    FIELD(t, TeclaFrear);
+    FIELD(t, TeclaEsquerda);
+    FIELD(t, TeclaDireita);
+    FIELD(t, TeclaFreioMao);
+    FIELD(t, Pausado);
+    FIELD(t, Velocimetro);
+    FIELD(t, Radares);
+    FIELD(t, Veiculo);
+    FIELD(t, Gerador);
+    FIELD(t, FPS);
+    FIELD(t, Culling);
+    FIELD(t, Musicas);
+    FIELD(t, Efeitos);
+    FIELD(t, PainelPausa);
+    OPERATION(t, Pausar);
+    OPERATION(t, Continuar);
+    OPERATION(t, AlternarPausa);
+    OPERATION(t, DefinirVolumeGeral);
+    OPERATION(t, DefinirVolumeMusica);
+    OPERATION(t, AlternarUnidade);
+    OPERATION(t, DefinirIdioma);
+    OPERATION(t, DefinirQualidade);
+    OPERATION(t, DefinirTrafego);
+    OPERATION(t, AlternarFPS);
+    OPERATION(t, RedefinirTeclas);
+}
+
+}  // namespace rodovia

@@ -1,0 +1,102 @@
+#pragma once
+// The player's settings, saved in the preference store and applied every frame, and the
+// pause: Pausar stops game time (time scale 0) and shows the pause panel, Continuar resumes.
+//
+// Settings (field, save key, default):
+//   VolumeGeral    "Config.VolumeGeral"  1     master volume 0..1 (every listed source)
+//   VolumeMusica   "Config.VolumeMusica" 1     music volume 0..1 (the Musicas sources)
+//   Unidade        "Config.Unidade"      kmh   speedometer unit; radar limits follow it
+//   Idioma         "Config.Idioma"       0     0 the device's locale, 1 pt_BR, 2 en_US, 3 es_ES
+//   Qualidade      "Config.Qualidade"    2     0 low, 1 medium, 2 high: culling distances
+//                                              (x0.5, x0.75, x1 of the scene's)
+//   Trafego        "Config.Trafego"      20    traffic vehicles, 0..100
+//   MostrarFPS     "Config.MostrarFPS"   false the frame-rate overlay
+//   TeclaAcelerar, TeclaFrear, TeclaEsquerda, TeclaDireita, TeclaFreioMao
+//                  "Config.Tecla.<name>" w s a d space: the truck's keys, saved as their
+//                                        place in kKeyNames
+// Scene fields: Velocimetro, Radares, Veiculo, Gerador, FPS (the overlay's object),
+// Culling, Musicas, Efeitos, PainelPausa (all optional).
+// Operations: Pausar, Continuar, AlternarPausa, DefinirVolumeGeral(v), DefinirVolumeMusica(v),
+// AlternarUnidade, DefinirIdioma(i), DefinirQualidade(q), DefinirTrafego(n), AlternarFPS,
+// RedefinirTeclas.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/array.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/meta/type_registry.h"
+#include "engine/physics/vehicle_controller.h"
+#include "game/road/Radar.h"
+#include "game/road/SpeedOMeter.h"
+#include "game/road/SpeedUnit.h"
+#include "game/world/GeradorTrafego.h"
+#include "game/world/Otimizacao.h"
+
+namespace rodovia {
+
+class Configuracoes : public Component {
+  public:
+    static constexpr std::array<const char*, 4> kLocales = {"", "pt_BR", "en_US", "es_ES"};
+    static const std::vector<std::string>& keyNames();
+
+    float VolumeGeral = 1;
+    float VolumeMusica = 1;
+    SpeedUnit Unidade = SpeedUnit::kmh;
+    int Idioma = 0;
+    int Qualidade = 2;
+    int Trafego = 20;
+    bool MostrarFPS = false;
+    std::string TeclaAcelerar = "w";
+    std::string TeclaFrear = "s";
+    std::string TeclaEsquerda = "a";
+    std::string TeclaDireita = "d";
+    std::string TeclaFreioMao = "space";
+    bool Pausado = false;
+
+    Ref<SpeedOMeter> Velocimetro;
+    Array<Ref<Radar>> Radares;
+    Ref<VehicleController> Veiculo;
+    Ref<GeradorTrafego> Gerador;
+    Ref<SceneObject> FPS;
+    Array<Ref<Otimizacao>> Culling;
+    Array<Ref<AudioSource>> Musicas;
+    Array<Ref<AudioSource>> Efeitos;
+    Ref<SceneObject> PainelPausa;
+
+    void onStart() override;
+    void onTick() override;
+    void onLateTick() override;
+
+    void Pausar();
+    void Continuar();
+    void AlternarPausa() { Pausado ? Continuar() : Pausar(); }
+    void DefinirVolumeGeral(float v);
+    void DefinirVolumeMusica(float v);
+    void AlternarUnidade();
+    void DefinirIdioma(int i);
+    void DefinirQualidade(int q);
+    void DefinirTrafego(int n);
+    void AlternarFPS() { MostrarFPS = !MostrarFPS; }
+    void RedefinirTeclas();
+
+    static void reflect(TypeBuilder<Configuracoes>& t);
+
+  private:
+    struct Scaled {  // a source's volume as the scene (or its owner) set it, and what we wrote
+        float base = 1;
+        float written = -1;
+    };
+    void load();
+    void save();
+    void applyLocale();
+
+    std::vector<float> radarLimitsKmh_;
+    std::vector<float> cullingDistances_;
+    std::vector<Scaled> music_, effects_;
+    int appliedLocale_ = -1;
+};
+
+}  // namespace rodovia

@@ -1,0 +1,56 @@
+#pragma once
+// Keeps Quantidade traffic vehicles driving the GPS road graph: each is a car on the vehicle
+// controller (layer "Traffic", which the layer matrix keeps out of trigger volumes) with a
+// Trafego driver. Vehicles are made or removed at the next frame when Quantidade changes; new
+// ones appear on a random road point at least DistanciaJogador from the player and from the
+// other vehicles.
+//
+// Scene fields: gps (whose graph they drive), Jogador (the player's vehicle, which they also
+// brake for), Quantidade (20), VelocidadeMaxima (m/s, 16), DistanciaJogador (m, 60).
+// Run-time: Veiculos (how many drive now).
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector3.h"
+#include "engine/meta/type_registry.h"
+#include "game/navigation/GPS.h"
+
+namespace rodovia {
+
+class Trafego;
+
+class GeradorTrafego : public Component {
+  public:
+    Ref<GPS> gps;
+    Ref<SceneObject> Jogador;
+    int Quantidade = 20;
+    float VelocidadeMaxima = 16;
+    float DistanciaJogador = 60;
+    int Veiculos = 0;
+
+    void onTick() override;
+
+    // The vehicles that drive now (for the drivers' look ahead).
+    [[nodiscard]] const std::vector<Ref<SceneObject>>& frota() const { return frota_; }
+    // A free road point: its node and the node it heads for; false when none was found.
+    bool pontoLivre(int& node, int& next);
+
+    static void reflect(TypeBuilder<GeradorTrafego>& t) {
+        FIELD(t, gps);
+        FIELD(t, Jogador);
+        FIELD(t, Quantidade);
+        FIELD(t, VelocidadeMaxima);
+        FIELD(t, DistanciaJogador);
+        FIELD(t, Veiculos);
+    }
+
+  private:
+    void criar();
+    bool livre(Vector3 position) const;
+
+    std::vector<Ref<SceneObject>> frota_;
+    int criados_ = 0;
+};
+
+}  // namespace rodovia

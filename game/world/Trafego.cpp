@@ -1,0 +1,115 @@
+#include "game/world/Trafego.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
+#include "game/world/GeradorTrafego.h"
+
+namespace rodovia {
+
+namespace {
+
+constexpr float kDegrees = 57.29578f;
+constexpr float kFullLock = 30;       // degrees of heading error that ask for full lock
+constexpr float kBendSlowing = 0.6f;  // of the top speed lost at a right-angle bend
+
+Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// Signed angle in degrees from a to b about the up axis (positive: b is to the right).
+float yawBetween(Vector3 a, Vector3 b) {
+    const float cross = a.z * b.x - a.x * b.z;
+    const float dot = a.x * b.x + a.z * b.z;
+    return std::atan2(cross, dot) * kDegrees;
+}
+
+}  // namespace
+
+int Trafego::nextPoint() {
+    const RouteSearch& graph = Gerador->gps->search();
+    const Ponto& p = graph.pontos()[static_cast<size_t>(Alvo)];
+    if (p.Destinos.empty()) return -1;
+    // A random way on that does not turn back, unless turning back is the only way.
+    const Vector3 coming =
+        graph.contains(Anterior) ? flat(p.posicao - graph.posicao(Anterior)) : Vector3{};
+    std::vector<int> ahead;
+    for (int n : p.Destinos) {
+        const Vector3 going = flat(graph.posicao(n) - p.posicao);
+        if (coming.x * going.x + coming.z * going.z >=
+            -0.5f * coming.magnitude() * going.magnitude())
+            ahead.push_back(n);
+    }
+    const std::vector<int>& from = ahead.empty() ? p.Destinos : ahead;
+    return from[static_cast<size_t>(world().random().range(0, static_cast<int>(from.size())))];
+}
+
+float Trafego::gapAhead(Vector3 position, Vector3 forward) const {
+    float gap = kLookAheadMetres;
+    auto consider = [&](const SceneObject& other) {
+        if (&other == &gameObject() || !other.activeInHierarchy()) return;
+        const Vector3 d = flat(other.transform.position() - position);
+        const float along = d.x * forward.x + d.z * forward.z;
+        if (along <= 0 || along >= gap) return;
+        const float across = std::abs(d.x * forward.z - d.z * forward.x);
+        if (across < 2.5f) gap = along;
+    };
+    for (const Ref<SceneObject>& v : Gerador->frota()) {
+        if (v) consider(*v);
+    }
+    if (Gerador->Jogador) consider(*Gerador->Jogador);
+    return gap;
+}
+
+void Trafego::onPhysicsTick() {
+    auto* vehicle = gameObject().getComponent<VehicleController>();
+    if (!vehicle) return;
+    const RouteSearch& graph = Gerador->gps->search();
+    if (!graph.contains(Alvo)) {
+        if (!Gerador->pontoLivre(Anterior, Alvo)) return;
+        transform().setPosition(graph.posicao(Anterior) + Vector3{0, 1.2f, 0});
+    }
+    const Vector3 position = transform().position();
+    const Vector3 forward = flat(transform().forward()).normalized();
+    Vector3 target = graph.posicao(Alvo);
+    if (distance(flat(position), flat(target)) < kReachedMetres) {
+        const int next = nextPoint();
+        if (next >= 0) {
+            Anterior = Alvo;
+            Alvo = next;
+            target = graph.posicao(Alvo);
+        }
+    }
+    const float error = yawBetween(forward, flat(target - position));
+    const float bend = std::min(std::abs(error) / 90.0f, 1.0f);
+    const float gap = gapAhead(position, forward);
+    float wanted = Gerador->VelocidadeMaxima * (1 - kBendSlowing * bend);
+    // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
+    wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
+    const float speed = vehicle->forwardSpeed();
+
+    DriveCommand cmd;
+    cmd.steer = std::clamp(error / kFullLock, -1.0f, 1.0f);
+    if (speed < wanted - 0.5f)
+        cmd.throttle = std::clamp((wanted - speed) / 4, 0.2f, 1.0f);
+    else if (speed > wanted + 1.0f)
+        cmd.brake = std::clamp((speed - wanted) / 2, 0.3f, 1.0f);
+    // Stopping: the handbrake holds it (the brake pedal would reverse once slow).
+    if (wanted < 0.5f && speed < 3) cmd = DriveCommand{0, 0, cmd.steer, true};
+    vehicle->setCommand(cmd);
+
+    // Standing too long (stuck against something, or in a jam with another car that waits for
+    // it): start again elsewhere.
+    const float dt = time().deltaTime;
+    stuck_ = std::abs(speed) < 0.5f ? stuck_ + dt : 0;
+    if (stuck_ > kStuckSeconds) {
+        stuck_ = 0;
+        Alvo = -1;
+    }
+}
+
+}  // namespace rodovia

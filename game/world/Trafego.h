@@ -1,0 +1,46 @@
+#pragma once
+// Drives one traffic vehicle along the road graph: steers its vehicle controller toward the
+// next road point, picks a random way on at each point, slows for bends and brakes for the
+// vehicle ahead (traffic or the player). A vehicle that stands for kStuckSeconds (stuck, or
+// in a jam) is put back on a free road point.
+//
+// Fields (set by GeradorTrafego): Gerador, Alvo (the road point it heads for), Anterior.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector3.h"
+#include "engine/meta/type_registry.h"
+
+namespace rodovia {
+
+class GeradorTrafego;
+
+class Trafego : public Component {
+  public:
+    static constexpr float kReachedMetres = 5;
+    static constexpr float kLookAheadMetres = 50;
+    static constexpr float kGapMetres = 8;   // centre to centre, when stopped behind a car
+    static constexpr float kBraking = 2.5f;  // m/s^2 planned when closing on a car
+    static constexpr float kStuckSeconds = 15;
+
+    Ref<GeradorTrafego> Gerador;
+    int Alvo = -1;
+    int Anterior = -1;
+
+    void onPhysicsTick() override;
+
+    static void reflect(TypeBuilder<Trafego>& t) {
+        FIELD(t, Gerador);
+        FIELD(t, Alvo);
+        FIELD(t, Anterior);
+    }
+
+  private:
+    // The road point after Alvo: random, not turning back while another way goes on.
+    int nextPoint();
+    // Metres to the nearest vehicle ahead within the look-ahead (the look-ahead when none).
+    [[nodiscard]] float gapAhead(Vector3 position, Vector3 forward) const;
+
+    float stuck_ = 0;
+};
+
+}  // namespace rodovia

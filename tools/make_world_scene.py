@@ -1,0 +1,912 @@
+#!/usr/bin/env python3
+"""Writes the world a player drives: assets/scenes/world.json (the map with the garage in town
+1), assets/scenes/start.json (the loading screen into it) and assets/scenes/world_workshop.json
+(the workshop, whose way back leads to the world's garage).
+
+The map: three towns (a grid of streets, buildings, trees, a cargo depot each) joined by three
+highways with curves and gentle hills; two toll plazas, three speed radars with their limit
+signs, a fuel station, teleports and the town buttons, culling of the towns' trees. The road
+network is a list of junctions and roads (polylines, some one-way); the same network gives the
+road surfaces, the colliders of the raised highways and the GPS graph: one directed lane of
+points per direction of travel every LANE_STEP metres, lanes joined at every junction.
+
+Object ids the journey and the tests rely on: "truck" (the drivable truck, tag "Player"),
+"gps", "destinations" (SeletorDestino), "jobs", "fuel", "station", "toll1"/"toll2",
+"radar1".."radar3", the buttons under "garageUI" and "drivingUI". Run it again after changing
+the map; its output is committed."""
+import importlib.util
+import json
+import math
+import pathlib
+import random
+
+TOOLS = pathlib.Path(__file__).resolve().parent
+ROOT = TOOLS.parent
+SCENES = ROOT / "assets" / "scenes"
+
+TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 9, 11
+LANE_STEP = 6.0        # metres between GPS points along a lane
+LANE_OFFSET = {"highway": 3.5, "street": 3.0}
+ROAD_WIDTH = {"highway": 14.0, "street": 12.0}
+JUNCTION_SETBACK = 8.0  # lanes start and end this far from a junction's centre
+SEGMENT = 10.0          # length of one highway surface box
+TRUCK_Y = 1.2
+
+BLOCK = 80.0
+GRID = [-120.0, -40.0, 40.0, 120.0]
+TOWNS = [  # centre, name
+    ((0.0, 0.0), "Cidade 1"),
+    ((1300.0, 250.0), "Cidade 2"),
+    ((500.0, 1250.0), "Cidade 3"),
+]
+# Highways: (from town, from grid column/row), (to town, ...), control points between, hill.
+HIGHWAYS = [
+    ("H1", (0, (3, 2)), (1, (0, 2)), [(400, -40), (750, 160), (1000, 320)], 10.0),
+    ("H2", (1, (2, 3)), (2, (3, 1)), [(1250, 700), (900, 1000), (760, 1200)], 7.0),
+    ("H3", (2, (1, 0)), (0, (1, 3)), [(380, 950), (200, 700), (60, 400)], 9.0),
+]
+TOLLS = [("toll1", "H1", 0.22, 50.0), ("toll2", "H2", 0.30, 70.0)]
+RADARS = [("radar1", "H1", 0.62, 80.0, 150.0), ("radar2", "H2", 0.70, 60.0, 200.0),
+          ("radar3", "H3", 0.50, 100.0, 250.0)]
+STATION = ("H3", 0.14)
+FUEL_PRICE = 1.0
+FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s
+CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
+CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
+PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
+          185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
+TRUCK_NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider",
+               "Frigorífico", "Prancha", "Canavieiro", "Florestal", "Porta-contêiner", "Bitrem",
+               "Rodotrem", "Toco", "Truck", "Cavalo 4x2", "Cavalo 6x2", "Cavalo 6x4", "Cavalo 8x4"]
+CAB_COLOURS = [[0.8, 0.1, 0.1, 1], [0.1, 0.3, 0.8, 1], [0.9, 0.9, 0.9, 1], [0.1, 0.6, 0.2, 1],
+               [0.95, 0.7, 0.1, 1]]
+WHEEL_SETS = 15
+STICKER_FAMILIES = ["Adesivos", "AdesivosP1", "AdesivosP2", "AdesivosP3"]
+ABOUT_URL = "https://rodovia.example/sobre"
+GARAGE = (-80.0, -80.0)       # the garage building in town 1
+TRUCK_START = (-40.0 + 3.0, -100.0)  # on the street east of the garage, heading north
+HALF_TRACK, FRONT_AXLE, REAR_AXLE = 1.0, 1.8, -1.8
+
+
+# ---------------------------------------------------------------------------------- helpers
+def call(target, component, operation, argument=None):
+    b = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def button(oid, name, parent, bindings, position, active=True):
+    return {"id": oid, "name": name, "parent": parent, "active": active,
+            "position": list(position), "components": [{"type": "Button", "onClick": bindings}]}
+
+
+def label(oid, name, parent, position, text="", active=True, size=24):
+    return {"id": oid, "name": name, "parent": parent, "active": active,
+            "position": list(position),
+            "components": [{"type": "Text", "text": text, "fontSize": size}]}
+
+
+def mesh(kind, material, colour):
+    return {"type": "MeshRenderer", "mesh": kind, "materialName": material,
+            "color": list(colour)}
+
+
+def box(size, trigger=False, center=(0, 0, 0)):
+    return {"type": "BoxCollider", "size": list(size), "isTrigger": trigger,
+            "center": list(center)}
+
+
+def volume(oid, name, position, size, component, yaw=0.0):
+    return {"id": oid, "name": name, "layer": TRIGGERS, "position": list(position),
+            "rotation": [0, yaw, 0], "components": [box(size, trigger=True), component]}
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def add(a, b):
+    return tuple(x + y for x, y in zip(a, b))
+
+
+def sub(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def mul(a, k):
+    return tuple(x * k for x in a)
+
+
+def length(a):
+    return math.sqrt(sum(x * x for x in a))
+
+
+def norm(a):
+    n = length(a)
+    return mul(a, 1.0 / n) if n > 0 else a
+
+
+def right_of(d):
+    """The right-hand side of a heading d on the ground (x right, z forward)."""
+    return (d[2], 0.0, -d[0])
+
+
+def yaw_of(d):
+    return math.degrees(math.atan2(d[0], d[2]))
+
+
+def catmull_rom(points, step):
+    """Points every `step` metres (roughly) along a Catmull-Rom spline through 2D points."""
+    pts = [points[0]] + points + [points[-1]]
+    out = []
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        n = max(2, int(math.dist(p1, p2) / step))
+        for k in range(n):
+            t = k / n
+            t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * ((2 * p1[j]) + (-p0[j] + p2[j]) * t +
+                                    (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t2 +
+                                    (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3)
+                             for j in range(2)))
+    out.append(points[-1])
+    return out
+
+
+def resample(poly, step):
+    """Evenly spaced points along a 3D polyline, ends included."""
+    total = sum(math.dist(a, b) for a, b in zip(poly, poly[1:]))
+    n = max(1, round(total / step))
+    out, seg, walked = [], 0, 0.0
+    for k in range(n + 1):
+        target = total * k / n
+        while seg < len(poly) - 2 and walked + math.dist(poly[seg], poly[seg + 1]) < target:
+            walked += math.dist(poly[seg], poly[seg + 1])
+            seg += 1
+        a, b = poly[seg], poly[seg + 1]
+        d = math.dist(a, b)
+        t = 0 if d == 0 else min(1.0, (target - walked) / d)
+        out.append(add(a, mul(sub(b, a), t)))
+    return out
+
+
+def at_fraction(poly, f):
+    """The point and heading at a fraction of a polyline's length."""
+    total = sum(math.dist(a, b) for a, b in zip(poly, poly[1:]))
+    target, walked = total * f, 0.0
+    for a, b in zip(poly, poly[1:]):
+        d = math.dist(a, b)
+        if walked + d >= target:
+            t = (target - walked) / d if d else 0
+            return add(a, mul(sub(b, a), t)), norm(sub(b, a))
+        walked += d
+    return poly[-1], norm(sub(poly[-1], poly[-2]))
+
+
+# ----------------------------------------------------------------------------- road network
+class Network:
+    def __init__(self):
+        self.junctions = []  # positions (x, y, z)
+        self.roads = []      # dicts: a, b (junction ids), poly (3D), kind, one_way, name
+
+    def junction(self, p):
+        for i, q in enumerate(self.junctions):
+            if math.dist(p, q) < 0.5:
+                return i
+        self.junctions.append(p)
+        return len(self.junctions) - 1
+
+    def road(self, a, b, poly, kind, name, one_way=False):
+        self.roads.append({"a": a, "b": b, "poly": poly, "kind": kind, "one_way": one_way,
+                           "name": name})
+
+
+def town_junction(town, col, row):
+    (cx, cz), _ = TOWNS[town]
+    return (cx + GRID[col], 0.0, cz + GRID[row])
+
+
+def build_network():
+    net = Network()
+    for t, ((cx, cz), name) in enumerate(TOWNS):
+        ids = {(c, r): net.junction(town_junction(t, c, r)) for c in range(4) for r in range(4)}
+        for r in range(4):
+            for c in range(3):
+                a, b = ids[(c, r)], ids[(c + 1, r)]
+                # The second street from the south runs one way, eastbound (at the grid's edge
+                # a one-way street would leave a lane no one can enter, U-turns being out).
+                net.road(a, b, [net.junctions[a], net.junctions[b]], "street",
+                         f"{name} rua {r}-{c}", one_way=(r == 1))
+        for c in range(4):
+            for r in range(3):
+                a, b = ids[(c, r)], ids[(c, r + 1)]
+                net.road(a, b, [net.junctions[a], net.junctions[b]], "street",
+                         f"{name} avenida {c}-{r}")
+    for name, (ta, ja), (tb, jb), controls, hill in HIGHWAYS:
+        pa, pb = town_junction(ta, *ja), town_junction(tb, *jb)
+        flat = catmull_rom([(pa[0], pa[2])] + controls + [(pb[0], pb[2])], 5.0)
+        total = sum(math.dist(p, q) for p, q in zip(flat, flat[1:]))
+        poly, walked = [], 0.0
+        for i, p in enumerate(flat):
+            if i:
+                walked += math.dist(flat[i - 1], p)
+            f = walked / total
+            poly.append((p[0], round(hill * math.sin(math.pi * f) ** 2, 3), p[1]))
+        net.road(net.junction(pa), net.junction(pb), poly, "highway", name)
+    return net
+
+
+def highway(net, name):
+    return next(r for r in net.roads if r["name"] == name)
+
+
+def lanes(net):
+    """GPS points and their directed neighbours: one lane per direction of every road."""
+    points = []  # dicts: position, neighbours
+    ends = {}    # (junction, road index) -> {"in": last point, "out": first point}
+    for ri, road in enumerate(net.roads):
+        poly = road["poly"]
+        total = sum(math.dist(a, b) for a, b in zip(poly, poly[1:]))
+        dense = resample(poly, 1.0)
+        n = len(dense) - 1
+        s0, s1 = JUNCTION_SETBACK / total, 1 - JUNCTION_SETBACK / total
+        count = max(2, round((s1 - s0) * total / LANE_STEP) + 1)
+        directions = [(road["a"], road["b"], False)]
+        if not road["one_way"]:
+            directions.append((road["b"], road["a"], True))
+        offset = 0.0 if road["one_way"] else LANE_OFFSET[road["kind"]]
+        for start, end, reverse in directions:
+            first = len(points)
+            for k in range(count):
+                f = s0 + (s1 - s0) * k / (count - 1)
+                if reverse:
+                    f = 1 - f
+                i = min(n - 1, int(f * n))
+                p, q = dense[i], dense[i + 1]
+                d = norm(sub(q, p))
+                if reverse:
+                    d = mul(d, -1)
+                flat_d = norm((d[0], 0.0, d[2]))
+                pos = add(add(p, mul(sub(q, p), f * n - i)), mul(right_of(flat_d), offset))
+                points.append({"position": r3(pos), "neighbours": []})
+                if k:
+                    points[-2]["neighbours"].append(len(points) - 1)
+            ends.setdefault((start, ri), {})["out"] = first
+            ends.setdefault((end, ri), {})["in"] = len(points) - 1
+    # A junction is a few points at the corners where each road's arriving lane meets it,
+    # passed counter-clockwise (right-hand traffic): a truck turning right passes one corner,
+    # going straight two, turning left three, so the point nearest to it stays on its route and
+    # the GPS does not search again at every crossing. The corner of road k holds one point per
+    # "corners passed so far" (0 for the lanes arriving there, up to n-2), so no way through
+    # a junction leads back into the road it came from: U-turns go round a block. Every point
+    # of a corner leads to the lane leaving by the next road, whichever way it came.
+    by_junction = {}
+    for (j, ri), e in ends.items():
+        by_junction.setdefault(j, []).append((ri, e))
+    for j, items in sorted(by_junction.items()):
+        centre = net.junctions[j]
+        off = max(LANE_OFFSET[net.roads[ri]["kind"]] for ri, _ in items)
+        arms = []
+        for ri, e in items:
+            road = net.roads[ri]
+            poly = road["poly"] if road["a"] == j else list(reversed(road["poly"]))
+            u = norm((poly[1][0] - centre[0], 0.0, poly[1][2] - centre[2]))
+            corner = add(add(centre, mul(u, off)), mul(right_of(mul(u, -1)), off))
+            arms.append((math.atan2(u[2], u[0]), e, corner))
+        arms.sort(key=lambda a: a[0])
+        n = len(arms)
+        levels = max(1, n - 1)
+        has_out = [("out" in arms[(k + 1) % n][1]) for k in range(n)]  # the road after k's
+        # Only corner points a lane reaches (forward) and that lead to a lane (backward).
+        reached = {(0, k) for k in range(n) if "in" in arms[k][1]}
+        for level in range(levels - 1):
+            reached |= {(level + 1, (k + 1) % n) for (lv, k) in list(reached) if lv == level}
+        useful = set()
+        for level in reversed(range(levels)):
+            for k in range(n):
+                if has_out[k] or (level + 1 < levels and (level + 1, (k + 1) % n) in useful):
+                    useful.add((level, k))
+        keep = sorted(reached & useful)
+        node = {}
+        for level, k in keep:
+            node[(level, k)] = len(points)
+            points.append({"position": r3(arms[k][2]), "neighbours": []})
+        for level, k in keep:
+            here = points[node[(level, k)]]
+            if has_out[k]:
+                here["neighbours"].append(arms[(k + 1) % n][1]["out"])
+            if (level + 1, (k + 1) % n) in node:
+                here["neighbours"].append(node[(level + 1, (k + 1) % n)])
+        for k, (_, e, _) in enumerate(arms):
+            if "in" in e and (0, k) in node:
+                points[e["in"]]["neighbours"].append(node[(0, k)])
+    return points
+
+
+def nearest_point(points, pos):
+    return min(range(len(points)), key=lambda i: math.dist(points[i]["position"], pos))
+
+
+# ----------------------------------------------------------------------------------- scene
+def road_objects(net):
+    objs = []
+    for ri, road in enumerate(net.roads):
+        w = ROAD_WIDTH[road["kind"]]
+        if road["kind"] == "street":
+            a, b = road["poly"][0], road["poly"][-1]
+            mid, d = mul(add(a, b), 0.5), sub(b, a)
+            objs.append({"id": f"road{ri}", "name": road["name"], "parent": "roads",
+                         "position": r3((mid[0], 0.02, mid[2])), "rotation": [0, yaw_of(d), 0],
+                         "scale": r3((w, 0.04, length(d) + w)),
+                         "components": [mesh("cube", "Asfalto", (0.22, 0.22, 0.24, 1))]})
+            continue
+        # Highways: boxes along the centreline, pitched with the hills, down to the ground.
+        pts = resample(road["poly"], SEGMENT)
+        for k, (a, b) in enumerate(zip(pts, pts[1:])):
+            mid, d = mul(add(a, b), 0.5), sub(b, a)
+            horiz = math.hypot(d[0], d[2])
+            pitch = -math.degrees(math.atan2(d[1], horiz))
+            h = max(1.0, mid[1] + 1.0)
+            objs.append({"id": f"{road['name']}_{k}", "name": f"{road['name']} km {k * SEGMENT:.0f}",
+                         "parent": "roads", "position": r3((mid[0], mid[1] - h / 2, mid[2])),
+                         "rotation": r3((pitch, yaw_of(d), 0)),
+                         "scale": r3((w, h, length(d) + 0.4)),
+                         "components": [box((1, 1, 1)),
+                                        mesh("cube", "AsfaltoRodovia", (0.2, 0.2, 0.22, 1))]})
+    return objs
+
+
+def town_objects(rng):
+    objs, culled = [], [[] for _ in TOWNS]
+    for t, ((cx, cz), name) in enumerate(TOWNS):
+        objs.append({"id": f"town{t + 1}", "name": name, "position": [cx, 0, cz]})
+        n = 0
+        for bx in range(3):
+            for bz in range(3):
+                # Each block holds four buildings around a yard.
+                x0, z0 = GRID[bx] + BLOCK / 2, GRID[bz] + BLOCK / 2
+                for qx in (-1, 1):
+                    for qz in (-1, 1):
+                        if t == 0 and (bx, bz) == (0, 0):
+                            continue  # the garage's block
+                        if (bx, bz) == (1, 2) and qz == -1:
+                            continue  # the depot's yard
+                        hgt = rng.choice([6, 9, 12, 15, 21, 30])
+                        size = (rng.uniform(14, 20), hgt, rng.uniform(14, 20))
+                        pos = (x0 + qx * 16, hgt / 2, z0 + qz * 16)
+                        colour = rng.choice([(0.75, 0.7, 0.6, 1), (0.6, 0.62, 0.7, 1),
+                                             (0.85, 0.8, 0.7, 1), (0.55, 0.4, 0.35, 1)])
+                        objs.append({"id": f"building{t + 1}_{n}", "name": f"Predio {n}",
+                                     "parent": f"town{t + 1}", "position": r3(pos),
+                                     "scale": r3(size),
+                                     "components": [box((1, 1, 1)),
+                                                    mesh("cube", f"Predio{t}", colour)]})
+                        n += 1
+                # Trees line the block's edges; they are culled far from the player.
+                for k in range(4):
+                    side = rng.choice([-1, 1])
+                    pos = (x0 + side * rng.uniform(30, 33), 0, z0 + rng.uniform(-30, 30))
+                    if k % 2:
+                        pos = (x0 + rng.uniform(-30, 30), 0, z0 + side * rng.uniform(30, 33))
+                    oid = f"tree{t + 1}_{bx}{bz}{k}"
+                    objs.append({"id": oid, "name": "Arvore", "parent": f"town{t + 1}",
+                                 "position": r3(pos),
+                                 "components": [mesh("tree", "Arvore", (0.1, 0.5, 0.15, 1))]})
+                    culled[t].append(oid)
+    return objs, culled
+
+
+def depot_objects(t):
+    (cx, cz), name = TOWNS[t]
+    k = t + 1
+    panel = f"depotPanel{k}"
+    objs = [
+        {"id": f"depot{k}", "name": f"Depósito {name}", "position": [cx, 5, cz + 62],
+         "scale": [30, 10, 14], "components": [box((1, 1, 1)),
+                                               mesh("cube", "Deposito", (0.7, 0.5, 0.2, 1))]},
+        {"id": f"depot{k}Sign", "name": "PlacaDeposito", "position": [cx, 12, cz + 54],
+         "components": [mesh("plane", "PlacaDeposito", (1, 1, 1, 1)),
+                        {"type": "CorRandom", "tempoParaTrocar": 2, "velocidadeCor": 2}]},
+        # Where the GPS takes the player: the street in front of the depot.
+        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": [cx, 0, cz + 43]},
+        volume(f"depot{k}Zone", f"ZonaDeposito{k}", (cx, 3, cz + 40), (50, 6, 22),
+               {"type": "OffCanvas", "Canvas1": panel}),
+        {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
+         "position": [0, 260, 0]},
+        label(f"depot{k}Title", "Titulo", panel, (0, 60, 0), f"Depósito {name}: cargas"),
+    ]
+    for c in range(7):
+        objs.append(button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
+                           [call("jobs", "Trabalho", f"SetCarga{c + 1}")],
+                           (-360 + 100 * c, 0, 0)))
+    objs.append(button(f"depot{k}Deliver", "EntregarCarga", panel,
+                       [call("jobs", "Trabalho", "EntregarCarga")], (400, 0, 0)))
+    return objs
+
+
+def economy_objects(net):
+    objs = []
+    for oid, hw, f, price in TOLLS:
+        p, d = at_fraction(highway(net, hw)["poly"], f)
+        yaw = yaw_of(d)
+        n = oid[-1]
+        rt = right_of(norm((d[0], 0, d[2])))
+        post = add(p, mul(rt, 8))
+        objs += [
+            {"id": oid, "name": f"Pedágio {n}", "position": r3(add(p, mul(rt, 12))),
+             "rotation": [0, yaw, 0],
+             "components": [{"type": "Pedagio", "ValorPedagio": price, "PedagioPago": False},
+                            mesh("cube", "Cabine", (0.9, 0.9, 0.3, 1))]},
+            {"id": f"{oid}Post", "name": "PosteCancela", "position": r3(add(post, (0, 1, 0))),
+             "rotation": [0, yaw, 0],
+             "components": [mesh("cylinder", "Poste", (0.8, 0.8, 0.8, 1))]},
+            # The arm pivots on the post and reaches across the lane that pays; it is solid
+            # for the player (traffic, on its own layer, passes) and rises as the truck comes.
+            {"id": f"{oid}Arm", "name": "Cancela", "parent": f"{oid}Post", "position": [0, 0.5, 0]},
+            {"id": f"{oid}ArmBar", "name": "Braco", "parent": f"{oid}Arm", "layer": BARRIERS,
+             "position": [-4.5, 0, 0], "scale": [9, 0.3, 0.3],
+             "components": [box((1, 1, 1)), mesh("cube", "Cancela", (0.9, 0.1, 0.1, 1))]},
+            volume(f"{oid}Gate", "TriggerCancela", r3(add(p, (0, 3, 0))), (16, 6, 28),
+                   {"type": "TriggerCancela", "Cancela": f"{oid}Arm", "script": oid,
+                    "RotateAberto": [0, 0, -80], "RotateFechado": [0, 0, 0],
+                    "AbreCancela": False}, yaw),
+            # The pay button shows on the approach, from either side.
+            volume(f"{oid}Approach", "PracaPedagio", r3(add(p, (0, 3, 0))), (20, 6, 90),
+                   {"type": "OffCanvas", "Canvas1": f"{oid}Panel"}, yaw),
+            {"id": f"{oid}Panel", "name": f"PainelPedagio{n}", "parent": "drivingUI",
+             "active": False, "position": [360, 0, 0]},
+            label(f"{oid}Price", "ValorPedagio", f"{oid}Panel", (0, 50, 0),
+                  f"Pedágio: {price:.0f}"),
+            button(f"{oid}Pay", "PagarPedagio", f"{oid}Panel",
+                   [call(oid, "Pedagio", "CobrarPedagio")], (0, 0, 0)),
+        ]
+    for oid, hw, f, limit, fine in RADARS:
+        poly = highway(net, hw)["poly"]
+        p, d = at_fraction(poly, f)
+        rt = right_of(norm((d[0], 0, d[2])))
+        objs.append(volume(oid, "Radar", r3(add(p, (0, 3, 0))), (16, 6, 4),
+                           {"type": "Radar", "AvisoMulta": "fineWarning",
+                            "VelocidadePermitida": limit, "Script": "truck",
+                            "ValorMulta": fine}, yaw_of(d)))
+        objs.append({"id": f"{oid}Pole", "name": "PosteRadar", "position": r3(add(p, mul(rt, 9))),
+                     "components": [mesh("cylinder", "Poste", (0.5, 0.5, 0.5, 1))]})
+        # The limit on a sign before the radar, on each side.
+        for side, g in (("A", f - 0.05), ("B", f + 0.05)):
+            q, e = at_fraction(poly, g)
+            away = mul(right_of(norm((e[0], 0, e[2]))), 9 if side == "A" else -9)
+            objs.append({"id": f"{oid}Sign{side}", "name": f"Placa {limit:.0f} km/h",
+                         "position": r3(add(add(q, away), (0, 3, 0))),
+                         "rotation": [0, yaw_of(e) + (180 if side == "A" else 0), 0],
+                         "components": [mesh("plane", f"PlacaLimite{limit:.0f}",
+                                             (1, 1, 1, 1))]})
+    hw, f = STATION
+    p, d = at_fraction(highway(net, hw)["poly"], f)
+    rt = right_of(norm((d[0], 0, d[2])))
+    objs += [
+        {"id": "stationSpot", "name": "Posto de combustível", "position": r3(p)},
+        {"id": "stationBuilding", "name": "Posto", "position": r3(add(p, mul(rt, 22))),
+         "scale": [14, 5, 10], "components": [mesh("cube", "Posto", (0.9, 0.9, 0.95, 1))]},
+        {"id": "stationSign", "name": "PlacaPosto", "position": r3(add(add(p, mul(rt, 14)),
+                                                                      (0, 8, 0))),
+         "components": [mesh("cube", "PlacaPosto", (0.1, 0.6, 0.2, 1)),
+                        {"type": "Rotate", "x": 0, "y": 60, "z": 0}]},
+        volume("stationZone", "ZonaPosto", r3(add(p, (0, 3, 0))), (40, 6, 40),
+               {"type": "OffCanvas", "Canvas1": "fuelPanel"}, yaw_of(d)),
+        # The price board lights up as the truck comes near.
+        {"id": "stationBoard", "name": "PainelPrecos", "active": False,
+         "position": r3(add(add(p, mul(rt, 12)), (0, 4, 0))),
+         "components": [mesh("plane", "Precos", (1, 0.9, 0.2, 1))]},
+        volume("stationBoardZone", "MostrarPrecos", r3(add(p, (0, 3, 0))), (60, 6, 80),
+               {"type": "Trigger", "Objeto": "stationBoard"}, yaw_of(d)),
+    ]
+    return objs
+
+
+def garage_objects():
+    gx, gz = GARAGE
+    objs = [
+        {"id": "garage", "name": "Garagem", "position": [gx, 0, gz]},
+        # The shed, with the showroom on its forecourt facing the street.
+        {"id": "garageShell", "name": "Galpao", "parent": "garage", "position": [-12, 6, 0],
+         "scale": [24, 12, 30], "components": [mesh("cube", "Galpao", (0.5, 0.5, 0.55, 1))]},
+        {"id": "garageSign", "name": "LetreiroGaragem", "parent": "garage",
+         "position": [7, 10, 0], "components": [mesh("cube", "LED", (1, 0, 0, 1))]},
+        {"id": "garageSignLed", "name": "LedGaragem", "parent": "garage",
+         "components": [dict({"type": "LedRGB", "Velocidade": 1.5, "Material": "garageSign",
+                              "Value": "garageLedTime"},
+                             **{f"Cor{i + 1}": c for i, c in enumerate(
+                                 [[1, 0, 0, 1], [1, 0.5, 0, 1], [0, 1, 0, 1], [0, 0.4, 1, 1],
+                                  [0.7, 0, 1, 1]])})]},
+        {"id": "garageLedTime", "name": "LedTempo", "parent": "garageUI", "active": True,
+         "position": [-560, 260, 0],
+         "components": [{"type": "Slider", "minValue": 0, "maxValue": 2}]},
+        {"id": "garageCam", "name": "CameraGaragem", "tag": "MainCamera", "parent": "garage",
+         "position": [20, 3.5, -6], "rotation": [12, -67, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "ActiveSwitch"}]},
+        {"id": "showroom", "name": "Vitrine", "parent": "garage", "position": [6, 0, 0]},
+    ]
+    for i in range(20):
+        s = 0.8 + 0.02 * i
+        objs.append({"id": f"model{i}", "name": f"Modelo {TRUCK_NAMES[i]}", "parent": "showroom",
+                     "rotation": [0, 150, 0], "scale": [s, s, s],
+                     "components": [mesh("truck", f"Modelo{i}", CAB_COLOURS[i % 5])]})
+    return objs
+
+
+def truck_objects():
+    x, z = TRUCK_START
+    wheels = [("wheelFL", -HALF_TRACK, FRONT_AXLE), ("wheelFR", HALF_TRACK, FRONT_AXLE),
+              ("wheelRL", -HALF_TRACK, REAR_AXLE), ("wheelRR", HALF_TRACK, REAR_AXLE)]
+    objs = [
+        {"id": "drivable", "name": "CarrosProgramados", "active": False},
+        {"id": "truck", "name": "Caminhão", "tag": "Player", "parent": "drivable",
+         "position": [x, TRUCK_Y, z], "components": [
+             {"type": "RigidBody", "mass": 4000, "angularDrag": 0.3},
+             box((2.2, 1.4, 6.0), center=(0, 0.5, 0)),
+             {"type": "VehicleController", "halfTrack": HALF_TRACK, "frontAxle": FRONT_AXLE,
+              "rearAxle": REAR_AXLE, "wheelObjects": [w[0] for w in wheels],
+              "engineForce": 16000, "reverseForce": 8000, "brakeForce": 30000,
+              "handbrakeForce": 30000, "maxSteerAngle": 32, "dragCoefficient": 2.0,
+              "frictionSlip": 2.5, "rollInfluence": 0.05},
+             {"type": "SpeedOMeter", "speedText": "speed", "previousText": "",
+              "speedUnit": "kmh", "decimalPlaces": 0},
+             {"type": "AparenciaCaminhao",
+              "Rodas": [f"wheelSet{k}_{j}" for k in range(WHEEL_SETS) for j in range(4)],
+              "RodasPorConjunto": 4, "RodasPadrao": [f"wheelStock_{j}" for j in range(4)],
+              **{fam: [f"sticker{fam}_{k}" for k in range(9)] for fam in STICKER_FAMILIES},
+              "Px": "pxPart", "Aerofolio": "spoiler"}]},
+    ]
+    # One drivable body per truck of the garage; the selector keeps the selected one alone.
+    for i in range(20):
+        big = i >= 10
+        objs.append({"id": f"truck{i}", "name": f"Cabine {TRUCK_NAMES[i]}", "parent": "truck",
+                     "active": i == 0, "position": [0, 0.6, 1.6],
+                     "components": [mesh("truck", f"Cabine{i}", CAB_COLOURS[i % 5])]})
+        if big:
+            objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}",
+                         "position": [0, 0.2, -4.0], "scale": [2.4, 2.6, 6.0],
+                         "components": [mesh("cube", "Carreta", (0.85, 0.85, 0.85, 1))]})
+    for oid, wx, wz in wheels:
+        objs.append({"id": oid, "name": "Roda", "parent": "truck", "position": [wx, -0.7, wz]})
+    for j, (oid, _, _) in enumerate(wheels):
+        objs.append({"id": f"wheelStock_{j}", "name": "RodaOriginal", "parent": oid,
+                     "components": [mesh("cylinder", "Pneu", (0.1, 0.1, 0.1, 1))]})
+        for k in range(WHEEL_SETS):
+            objs.append({"id": f"wheelSet{k}_{j}", "name": f"Roda{k}", "parent": oid,
+                         "active": False,
+                         "components": [mesh("cylinder", f"Roda{k}", (0.3 + 0.04 * k, 0.3,
+                                                                       0.35, 1))]})
+    for f, fam in enumerate(STICKER_FAMILIES):
+        for k in range(9):
+            side = -1 if k % 2 else 1
+            objs.append({"id": f"sticker{fam}_{k}", "name": f"{fam} {k + 1}", "parent": "truck",
+                         "active": False,
+                         "position": [side * 1.12, 0.6 + 0.15 * f, 1.0 - 0.2 * k],
+                         "rotation": [0, 90 * side, 0],
+                         "components": [mesh("plane", f"{fam}{k}", (1, 1, 1, 1))]})
+    objs += [
+        {"id": "pxPart", "name": "Px", "parent": "truck", "active": False,
+         "position": [0, 1.5, 2.4], "components": [mesh("cube", "Px", (0.2, 0.2, 0.2, 1))]},
+        {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
+         "position": [0, 1.9, 1.2], "components": [mesh("cube", "Aerofolio", (0.9, 0.9, 0.9,
+                                                                               1))]},
+    ]
+    for k in range(7):
+        objs.append({"id": f"cargo{k + 1}", "name": f"Carga {CARGO_NAMES[k]}", "parent": "truck",
+                     "active": False, "position": [0, 1.6, -2.0],
+                     "components": [mesh("cube", f"Carga{k}", (0.5, 0.35 + 0.08 * k, 0.2, 1))]})
+    return objs
+
+
+def driving_ui():
+    objs = [
+        {"id": "drivingUI", "name": "DrivingUI", "parent": "canvas", "active": False,
+         "components": [{"type": "ActiveSwitch"}]},
+        label("speed", "Velocimetro", "drivingUI", (520, -300, 0), size=36),
+        {"id": "fuelGauge", "name": "BarraGasolina", "parent": "drivingUI",
+         "position": [-520, -300, 0],
+         "components": [{"type": "Slider", "minValue": 0, "maxValue": 100,
+                         "wholeNumbers": False, "value": 100}]},
+        label("fuelWarning", "AvisoSemGasolina", "drivingUI", (0, 200, 0),
+              "Sem combustível! Vá ao posto.", active=False, size=32),
+        label("fineWarning", "AvisoMulta", "drivingUI", (0, 140, 0),
+              "Multa por excesso de velocidade!", active=False, size=32),
+        {"id": "fuelPanel", "name": "PainelPosto", "parent": "drivingUI", "active": False,
+         "position": [-360, -160, 0]},
+        label("fuelPrice", "ValorCombustivel", "fuelPanel", (0, 40, 0)),
+        label("fuelTotal", "TotalCombustivel", "fuelPanel", (0, 0, 0)),
+        button("refuel", "Abastecer", "fuelPanel",
+               [call("station", "Abastecer", "AbastecerTruck")], (0, -40, 0)),
+        {"id": "camSwitch", "name": "TrocaCam", "parent": "drivingUI",
+         "components": [{"type": "TrocaCam", "Camera1": "chaseCam", "Camera2": "orbitCam",
+                         "Camera3": "followCam"}]},
+        button("camButton", "BotaoCamera", "drivingUI",
+               [call("camSwitch", "TrocaCam", "TrocarCam", 1)], (560, 320, 0)),
+        {"id": "zoomSlider", "name": "Zoom", "parent": "drivingUI", "position": [560, 0, 0],
+         "components": [{"type": "Slider", "minValue": 5, "maxValue": 20, "value": 10}]},
+        {"id": "zoom", "name": "ZoomCamera", "parent": "drivingUI",
+         "components": [{"type": "zoomcamera", "camera": "followCam", "zoom": "zoomSlider"}]},
+        button("toGarage", "Garagem", "drivingUI",
+               [call("menu", "Menu", "ChangeScene", "world")], (560, 240, 0)),
+        button("pauseButton", "Pausa", "drivingUI",
+               [call("settings", "Configuracoes", "AlternarPausa")], (480, 320, 0)),
+        {"id": "destinationsPanel", "name": "Destinos", "parent": "drivingUI",
+         "position": [-560, 100, 0]},
+    ]
+    for i, (oid, _) in enumerate(DESTINATIONS):
+        objs.append(button(f"dest{i}", f"Destino {DESTINATION_NAMES[i]}", "destinationsPanel",
+                           [call("destinations", "SeletorDestino", "Escolher", i)],
+                           (0, -40 * i, 0)))
+    for i in (1, 2, 3):
+        objs.append(button(f"city{i}Button", f"Cidade{i}", "drivingUI",
+                           [call("tpButtons", "TP_Script", f"City{i}")], (560, 200 - 60 * i, 0)))
+    return objs
+
+
+DESTINATIONS = [("town1Spot", 0), ("town2Spot", 1), ("town3Spot", 2), ("depot1Spot", 0),
+                ("depot2Spot", 1), ("depot3Spot", 2), ("stationSpot", None), ("garageSpot", 0)]
+DESTINATION_NAMES = ["Cidade 1", "Cidade 2", "Cidade 3", "Depósito 1", "Depósito 2",
+                     "Depósito 3", "Posto", "Garagem"]
+
+
+def garage_ui():
+    objs = [
+        {"id": "garageUI", "name": "GarageUI", "parent": "canvas",
+         "components": [{"type": "ActiveSwitch"}]},
+        {"id": "price", "name": "Price", "parent": "garageUI", "position": [0, -240, 0],
+         "components": [{"type": "Text", "text": "", "fontSize": 32}]},
+        {"id": "lock", "name": "Cadeado", "parent": "garageUI"},
+        button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
+               (520, 0, 0)),
+        button("previous", "Anterior", "garageUI",
+               [call("selector", "SelectionCar", "Anterior")], (-520, 0, 0)),
+        button("toWorkshop", "Oficina", "garageUI",
+               [call("levelLoader", "LevelLoader", "LoadLevel", "world_workshop")],
+               (520, 320, 0)),
+        button("about", "Sobre", "garageUI",
+               [call("browser", "OpenBrowser", "OpenHTML", ABOUT_URL)], (520, 240, 0)),
+        button("showInterstitial", "Anuncio", "garageUI",
+               [call("ads", "AdManager", "ShowInterstitial")], (-520, 240, 0)),
+        button("watchAd", "AssistirAnuncio", "garageUI",
+               [call("ads", "AdManager", "WatchAd")], (-520, 160, 0)),
+        button("fpsToggle", "MostrarFPS", "garageUI",
+               [call("settings", "Configuracoes", "AlternarFPS")], (-520, -160, 0)),
+    ]
+    # A start button turns the drivable truck on, hides the garage and its camera and shows
+    # the driving screen, whose camera switcher then brings up the chase camera.
+    for i in range(20):
+        op = f"Começar{i + 1:02d}"
+        objs.append(button(f"start{i}", f"Começar{i}", "garageUI",
+                           [call("selector", "SelectionCar", op),
+                            call("garageUI", "ActiveSwitch", "Hide"),
+                            call("garageCam", "ActiveSwitch", "Hide"),
+                            call("drivingUI", "ActiveSwitch", "Show")],
+                           (0, -300, 0), active=i == 0))
+    for i in range(20):
+        op = "Comprar0" if i == 0 else f"Comprar{i:02d}"
+        objs.append(button(f"buy{i}", f"Comprar{i}", "lock",
+                           [call("bar", "BarBloqueio", op)], (0, -300, 0), active=False))
+    return objs
+
+
+def cameras():
+    return [
+        {"id": "chaseCam", "name": "CameraChase", "tag": "MainCamera", "active": False,
+         "position": [TRUCK_START[0], 3, TRUCK_START[1] - 7],
+         "components": [{"type": "Camera", "fieldOfView": 60},
+                        {"type": "CamConfig", "car": "truck", "distance": 9, "height": 3.2}]},
+        {"id": "orbitCam", "name": "CameraOrbit", "tag": "MainCamera", "parent": "truck",
+         "active": False, "position": [0, 3, -10], "rotation": [10, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 60},
+                        {"type": "CameraScript", "target": "truck", "minFov": 20,
+                         "maxFov": 90, "sensitivity": 10}]},
+        {"id": "followCam", "name": "CameraFollow", "tag": "MainCamera", "active": False,
+         "components": [{"type": "Camera", "fieldOfView": 60},
+                        {"type": "VehicleCamera", "target": "truck", "distance": 10,
+                         "height": 3.5}]},
+        # The minimap rides above the truck, looking down, and draws the route and icons.
+        {"id": "minimapCam", "name": "CameraMinimapa", "parent": "truck",
+         "position": [0, 150, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 120,
+                         "depth": 1, "cullingMask": (1 << ROUTE_LAYER) | (1 << ICON_LAYER)}]},
+    ]
+
+
+def gps_objects(points):
+    objs = [
+        {"id": "gps", "name": "GPS", "components": [
+            {"type": "RouteDrawer", "materialLinha": {"name": "LinhaGPS",
+                                                      "color": [0.1, 0.55, 1.0, 1.0]},
+             "larguraLinha": 5},
+            {"type": "GPS", "playerReal": "truck", "playerIcone": "playerIcon",
+             "distanciadestino": 20, "mostrarGizmos": False,
+             "points": [{"origin": 0, "neighbours": p["neighbours"], "position": p["position"],
+                         "weight": 0} for p in points]}]},
+        {"id": "minimap", "name": "Minimapa"},
+        {"id": "playerIcon", "name": "IconeJogador", "parent": "minimap", "layer": ICON_LAYER,
+         "components": [mesh("plane", "IconeJogador", (1, 1, 1, 1))]},
+        {"id": "destinations", "name": "SeletorDestino", "components": [
+            {"type": "SeletorDestino", "gps": "gps", "origem": "truck",
+             "Destinos": [d for d, _ in DESTINATIONS]}]},
+    ]
+    icons = []
+    for i, (oid, _) in enumerate(DESTINATIONS):
+        icons.append(f"icon{i}")
+        objs.append({"id": f"icon{i}", "name": f"Icone {DESTINATION_NAMES[i]}",
+                     "parent": "minimap", "layer": ICON_LAYER,
+                     "components": [mesh("plane", "IconeDestino", (1, 0.8, 0, 1))]})
+    objs.append({"id": "icons", "name": "Icones", "components": [
+        {"type": "BillBoardIcones", "icones": icons, "cameraMinimapa": "minimapCam"}]})
+    return objs
+
+
+def place_spots(objs, points):
+    """Town spots (teleport targets, destinations) on the lane points nearest to them."""
+    spots = {}
+    for t, ((cx, cz), _) in enumerate(TOWNS):
+        spots[f"town{t + 1}Spot"] = (cx + GRID[2] + 3.0, 0.0, cz)  # avenue, northbound lane
+    spots["garageSpot"] = (TRUCK_START[0], 0.0, TRUCK_START[1] + 10)
+    byid = {o["id"]: o for o in objs}
+    for oid, p in spots.items():
+        byid_obj = {"id": oid, "name": oid, "position": r3(p)}
+        if oid in byid:
+            byid[oid].update(byid_obj)
+        else:
+            objs.append(byid_obj)
+    # The icons sit on their places.
+    for i, (oid, _) in enumerate(DESTINATIONS):
+        pos = next(o for o in objs if o["id"] == oid)["position"]
+        byid[f"icon{i}"]["position"] = [pos[0], 0.5, pos[2]]
+    # Teleport targets lift the truck onto its wheels.
+    for t in range(3):
+        objs.append({"id": f"tp{t + 1}", "name": f"TP Cidade {t + 1}",
+                     "position": r3(add(spots[f"town{t + 1}Spot"], (0, TRUCK_Y + 0.3, 0)))})
+
+
+def effects_objects(culled):
+    """The driving drive's lights, speaker and cab controls, on the world's truck."""
+    spec = importlib.util.spec_from_file_location("driving_scene_extras",
+                                                  TOOLS / "driving_scene_extras.py")
+    extras = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(extras)
+    objs = extras._lights() + extras._speaker() + extras._cab_controls()
+    for o in objs:
+        if o.get("parent") == "canvas":
+            o["parent"] = "drivingUI"
+    (cx, cz), _ = TOWNS[0]
+    objs += [
+        # A remote picture on a billboard at the edge of town 1, and adverts in the garage.
+        {"id": "billboard", "name": "Outdoor", "position": [cx + 150, 8, cz + 20],
+         "rotation": [0, -90, 0], "scale": [12, 6, 1],
+         "components": [mesh("plane", "Outdoor", (1, 1, 1, 1)), {"type": "URL_texture"}]},
+        {"id": "ads", "name": "AdManager", "components": [
+            {"type": "AdManager"}, {"type": "AdOverlay", "closeButton": "adClose"}]},
+        button("adClose", "FecharAnuncio", "canvas",
+               [call("ads", "AdOverlay", "Close")], (600, 340, 0), active=False),
+        {"id": "browser", "name": "OpenBrowser", "components": [{"type": "OpenBrowser"}]},
+        {"id": "fps", "name": "FPS", "parent": "canvas", "active": False,
+         "components": [{"type": "FPSDisplay"}]},
+        # Teleports: the town buttons, and a portal at the far edge of town 3 back to town 1.
+        {"id": "tpButtons", "name": "TP", "parent": "drivingUI",
+         "components": [{"type": "TP_Script", "Target": "truck", "TPLoc1": "tp1",
+                         "TPLoc2": "tp2", "TPLoc3": "tp3"}]},
+        volume("portal3", "Portal", (TOWNS[2][0][0] - 120, 3, TOWNS[2][0][1] + 150), (16, 6, 6),
+               {"type": "Teleporting", "teleportTarget": "tp1", "thePlayer": "truck"}),
+        {"id": "portal3Arch", "name": "ArcoPortal",
+         "position": [TOWNS[2][0][0] - 120, 6, TOWNS[2][0][1] + 150],
+         "components": [mesh("cube", "Portal", (0.3, 0.1, 0.8, 1))]},
+    ]
+    # Culling of each town's trees, run while driving (it needs the player at its start).
+    for t, trees in enumerate(culled):
+        objs.append({"id": f"culling{t + 1}", "name": f"Otimizacao {t + 1}", "parent": "drivable",
+                     "components": [{"type": "Otimizacao", "_OBJETOS": trees,
+                                     "DistanciaMaxima": 300}]})
+    return objs
+
+
+def run_objects():
+    """What drives the drive: fuel, jobs, settings, traffic, the store and the flow."""
+    return [
+        {"id": "fuel", "name": "Gasolina", "parent": "drivable", "components": [{
+            "type": "Gasolina", "GasolinaTruck": 100, "Velocidade": FUEL_RATE,
+            "PrecoLitro": FUEL_PRICE, "PrecoTotal": 0, "GasolinaUI": "fuelGauge",
+            "AvisoAcabouGasolina": "fuelWarning", "Script": "station"}]},
+        {"id": "station", "name": "Posto", "parent": "drivable", "components": [{
+            "type": "Abastecer", "enabled": False, "Script": "fuel", "Abastecendo": False,
+            "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
+        {"id": "jobs", "name": "Trabalho", "components": [{
+            "type": "Trabalho", "Cargas": [f"cargo{k + 1}" for k in range(7)], "IdCarga": 0,
+            "ValorCargas": CARGO_PAY}]},
+        {"id": "traffic", "name": "Trafego", "parent": "drivable", "components": [{
+            "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20}]},
+        {"id": "settings", "name": "Configuracoes", "components": [{
+            "type": "Configuracoes", "Velocimetro": "truck",
+            "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
+            "FPS": "fps", "Culling": [f"culling{t + 1}" for t in range(3)],
+            "Musicas": ["speakerBox"], "Efeitos": ["horn", "exhaust"],
+            "PainelPausa": "pausePanel"}]},
+        {"id": "pausePanel", "name": "PainelPausa", "parent": "canvas", "active": False},
+        button("resume", "Continuar", "pausePanel",
+               [call("settings", "Configuracoes", "Continuar")], (0, 0, 0)),
+        {"id": "menu", "name": "Menu", "components": [{"type": "Menu"}]},
+        {"id": "levelLoader", "name": "LevelLoader", "components": [{"type": "LevelLoader"}]},
+        # The selector runs before the bar: for a locked truck the bar has the last word on
+        # the start buttons both of them set.
+        {"id": "selector", "name": "Selector", "components": [{
+            "type": "SelectionCar", "BotaoProximo": "next", "BotaoAnterior": "previous",
+            "Veiculos": [f"model{i}" for i in range(20)],
+            "VeiculosProgramados": [f"truck{i}" for i in range(20)],
+            "BotaoComeçar": [f"start{i}" for i in range(20)],
+            "CarrosProgramadosObject": "drivable", "QuantidadeVeiculos": 19}]},
+        {"id": "bar", "name": "PurchaseBar", "components": [{
+            "type": "BarBloqueio", "BotoesComecar": [f"start{i}" for i in range(20)],
+            "BotoesComprar": [f"buy{i}" for i in range(20)], "BlocksCar": "lock",
+            "BoolsCars": [i == 0 for i in range(20)], "ValorVeiculos": PRICES,
+            "ValorVeiculoUI": "price"}]},
+    ]
+
+
+def world_scene():
+    rng = random.Random(7)
+    net = build_network()
+    points = lanes(net)
+    towns, culled = town_objects(rng)
+    objs = [
+        {"id": "store", "name": "DataStore", "tag": "DATA", "components": [{"type": "DataGame"}]},
+        {"id": "ground", "name": "Chao", "position": [650, -0.5, 600],
+         "components": [box((4000, 1, 4000)), mesh("plane", "Grama", (0.3, 0.55, 0.25, 1))]},
+        {"id": "roads", "name": "Estradas"},
+        {"id": "canvas", "name": "Canvas"},
+        {"id": "wallet", "name": "Wallet", "parent": "canvas", "position": [-560, 320, 0],
+         "components": [{"type": "Text", "text": "", "fontSize": 28},
+                        {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
+    ]
+    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + cameras()
+    objs += road_objects(net) + towns
+    for t in range(3):
+        objs += depot_objects(t)
+    objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
+    objs += run_objects()
+    place_spots(objs, points)
+    return {"name": "world", "objects": objs}, points
+
+
+def start_scene():
+    return {"name": "start", "objects": [
+        {"id": "canvas", "name": "Canvas"},
+        {"id": "bar", "name": "BarraCarregamento", "parent": "canvas", "position": [0, -200, 0],
+         "components": [{"type": "Image"}]},
+        {"id": "progress", "name": "TextoProgresso", "parent": "canvas",
+         "position": [0, -150, 0], "components": [{"type": "Text", "text": "Carregando"}]},
+        {"id": "loader", "name": "Loader", "components": [
+            {"type": "LOAD", "cenaACarregar": "world", "TipoDeCarregamento": "Carregamento",
+             "barraDeCarregamento": "bar", "TextoProgresso": "progress"}]},
+    ]}
+
+
+def workshop_scene():
+    spec = importlib.util.spec_from_file_location("make_workshop_scene",
+                                                  TOOLS / "make_workshop_scene.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.scene("world_workshop", back_to="world")
+
+
+def write(name, scene):
+    (SCENES / f"{name}.json").write_text(json.dumps(scene, ensure_ascii=False,
+                                                    separators=(",", ":")) + "\n",
+                                         encoding="utf-8")
+
+
+def main():
+    scene, points = world_scene()
+    write("world", scene)
+    write("start", start_scene())
+    write("world_workshop", workshop_scene())
+    edges = sum(len(p["neighbours"]) for p in points)
+    print(f"world: {len(scene['objects'])} objects, GPS {len(points)} points, {edges} lanes")
+
+
+if __name__ == "__main__":
+    main()
