@@ -1,9 +1,14 @@
-// rodovia: the game. Until the window lands, both modes run the World headless.
+// rodovia: the game, in a window or headless.
 //
-//   set up   parse options, open the saved game, build the World
-//   update   play the script (or the demo drive through the garage), frame by frame
+//   set up   parse options, open the window (unless headless), open the saved game, build
+//            the World with its renderer
+//   update   the window: frames until it closes (or the script, then a screenshot);
+//            headless: play the script (or a number of frames) as fast as it goes
 //   tear down flush the saved game, write the dump (also after SIGINT, SIGTERM or SIGHUP)
+#include <SDL.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,16 +18,21 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/interface_layers.h"
 #include "app/journey/autopilot.h"
 #include "app/quit_signals.h"
+#include "app/windowed_app.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/input/controls_config.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/runner/script_runner.h"
 #include "engine/scene/state_dump.h"
+#include "engine/window/window.h"
 #include "game/state/DataGame.h"
 
 namespace {
@@ -30,7 +40,7 @@ namespace {
 const char* kHelp = R"(usage: rodovia [options]
 
   --headless           run without a window, as fast as it goes: load a scene, play a
-                       script, dump the state (without it frames take their real time)
+                       script, dump the state (in the window, frames take their real time)
   --scene NAME|PATH    the scene to load (a name under assets/scenes, or a .json path);
                        default: start (the loading screen, then the map with its garage)
   --script FILE        a JSON script of steps to play (see docs/runner.md)
@@ -40,10 +50,17 @@ const char* kHelp = R"(usage: rodovia [options]
   --locale L           the culture for money and numbers, e.g. pt_BR (default: from
                        LC_ALL, LC_MONETARY or LANG)
   --assets DIR         the assets folder (default: the one the game was built with)
-  --frames N           with no script: frames to run, 0 to 1000000 (default: 120 at
-                       60 per second)
+  --frames N           with no script: frames to run, 0 to 1000000 (headless default: 120
+                       at 60 per second; in the window the game runs until it is closed)
   --volume V           master volume 0..1, kept with the saved game (default: 1)
   --music-volume V     music volume 0..1, kept with the saved game (default: 1)
+  --screenshot FILE    in the window: after the script (or the frames), save what is shown
+                       as PNG (F12 saves one at any time, into the saved-game folder)
+  --no-vsync           do not wait for the display between frames
+  --gl API             es (OpenGL ES 3.0), gl (desktop GL 3.3 core) or auto (default: ES,
+                       then GL)
+  --size WxH           the window's size in points (default: 1280x720)
+  --report-startup     print how long the first frame took to reach the screen
   --autopilot          play a whole journey as fast as it goes (garage, GPS drive, toll,
                        radars, cargo, fuel, workshop), print its log and summary; with
                        --dump, the final state
@@ -59,11 +76,17 @@ struct Options {
     std::optional<std::string> script, dump;
     rodovia::GameOptions game;
     long long frames = 120;
+    bool framesGiven = false;
     bool quiet = false;
     std::optional<float> volume, musicVolume;
     bool autopilot = false;
     double soakMinutes = 0;
+    std::optional<std::string> screenshot;
+    rodovia::WindowSettings window;
+    bool reportStartup = false;
 };
+
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 // Returns an error message, or nothing when the options are good.
 std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) {
@@ -83,6 +106,32 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             o.autopilot = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--no-vsync") {
+            o.window.vsync = false;
+        } else if (a == "--report-startup") {
+            o.reportStartup = true;
+        } else if (a == "--screenshot" || a == "--gl" || a == "--size") {
+            if (!value(v)) return a + " needs a value";
+            if (a == "--screenshot") o.screenshot = v;
+            if (a == "--gl") {
+                if (v == "es")
+                    o.window.api = rodovia::GlApi::ES3;
+                else if (v == "gl")
+                    o.window.api = rodovia::GlApi::GL33;
+                else if (v == "auto")
+                    o.window.api = rodovia::GlApi::Auto;
+                else
+                    return "--gl needs es, gl or auto";
+            }
+            if (a == "--size") {
+                int w = 0, h = 0;
+                char x = 0;
+                if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 ||
+                    h < 64)
+                    return "--size needs WIDTHxHEIGHT, each at least 64";
+                o.window.width = w;
+                o.window.height = h;
+            }
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
                    a == "--locale" || a == "--assets" || a == "--frames" || a == "--volume" ||
                    a == "--music-volume" || a == "--soak") {
@@ -113,6 +162,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
                     return "--frames needs a whole number 0 to " +
                            std::to_string(rodovia::kMaxFramesPerStep);
                 }
+                o.framesGiven = true;
             }
         } else {
             return "unknown option " + a;
@@ -135,6 +185,13 @@ void summary(rodovia::World& w) {
         owned.empty() ? "none" : owned.c_str());
 }
 
+std::string screenshotFolder() {
+    std::string prefs = rodovia::PreferenceStore::defaultPath();
+    auto slash = prefs.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : prefs.substr(0, slash)) +
+           "/screenshots";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +212,12 @@ int main(int argc, char** argv) {
                              : ("  " + controls.error + "\n").c_str());
         return 0;
     }
+    if (o.headless && o.screenshot) {
+        std::fputs("rodovia: --screenshot needs the window (drop --headless)\n", stderr);
+        return 2;
+    }
     nlohmann::json script;
+    const bool interactive = !o.headless && !o.script && !o.framesGiven;
     if (o.script) {
         if (auto err = rodovia::readScriptFile(*o.script, script)) {
             std::fprintf(stderr, "rodovia: %s\n", err->c_str());
@@ -165,19 +227,55 @@ int main(int argc, char** argv) {
         script = nlohmann::json::array({{{"frames", o.frames}}});
     }
 
+    // Asked for headless, a run goes as fast as it can with software sound; otherwise frames
+    // take their real time, even where no window can open.
+    // The journey plays headless, as fast as it goes.
+    if (o.autopilot || o.soakMinutes > 0) o.headless = true;
+    const bool askedHeadless = o.headless;
+    // The window comes first: the renderer and the World's GL resources die before it.
+    std::unique_ptr<rodovia::Window> window;
+    std::unique_ptr<rodovia::GlRenderer> renderer;
+    // RODOVIA_WINDOW=off: no window, frames still at their real pace (scripts/play.sh where
+    // there is no display, having said so itself).
+    const char* windowSetting = std::getenv("RODOVIA_WINDOW");
+    if (windowSetting && std::strcmp(windowSetting, "off") == 0) o.headless = true;
+    if (!o.headless) {
+        auto opened = rodovia::Window::open(o.window);
+        if (!opened) {
+            std::fprintf(stderr, "rodovia: %s; playing headless\n", opened.error().c_str());
+            o.headless = true;
+        } else {
+            window = std::move(*opened);
+            auto made = rodovia::GlRenderer::create(
+                window->shaderPreamble(),
+                o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir);
+            if (!made) {
+                std::fprintf(stderr, "rodovia: %s\n", made.error().c_str());
+                return 1;
+            }
+            renderer = std::move(*made);
+        }
+    }
+    if (o.headless && o.screenshot) {
+        std::fputs("rodovia: no window, so no screenshot\n", stderr);
+        return 1;
+    }
+
     // From here on a quit signal ends the run between two frames, and the saved game is flushed
     // on the way out like at the end of any run.
     rodovia::installQuitSignals();
     // A headless run mixes sound in software, in step with its frames, so its dumps repeat.
-    if (o.headless || o.autopilot || o.soakMinutes > 0) setenv("RODOVIA_AUDIO", "headless", 0);
+    if (askedHeadless) setenv("RODOVIA_AUDIO", "headless", 0);
     if (o.autopilot || o.soakMinutes > 0)
         return rodovia::runAutopilot({o.game, o.dump, o.quiet, o.soakMinutes});
     auto world = rodovia::makeGameWorld(o.game);
     if (o.volume) world->prefs().setFloat(rodovia::kMasterVolumeKey, *o.volume);
     if (o.musicVolume) world->prefs().setFloat(rodovia::kMusicVolumeKey, *o.musicVolume);
     if (o.volume || o.musicVolume) rodovia::applyAudioSettings(*world);
-    if (!o.headless && !o.quiet) {
-        std::puts("rodovia: the window is not built yet; playing the scene headless.");
+    if (renderer) {
+        world->addSystem(*renderer);
+    } else {
+        world->ownSystem(std::make_unique<rodovia::HeadlessRenderer>());
     }
     if (auto err = world->loadSceneNow(o.scene)) {
         std::fprintf(stderr, "rodovia: %s\n", err->c_str());
@@ -188,13 +286,55 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);  // whoever follows the run (a test, a tool) sees each step as it ends
     };
-    rodovia::ScriptRunner runner(*world, report);
-    if (o.dump) runner.setDumpPath(*o.dump);
-    runner.setPaced(!o.headless);
-    runner.setStopWhen([] { return rodovia::quitSignal() != 0; });
-    auto failure = runner.run(script);
-    world->shutdown();
-    if (runner.stopped() && !o.quiet) {
+    std::optional<std::string> failure;
+    bool stoppedBySignal = false;
+    if (window) {
+        rodovia::WindowedApp app(*world, *window, *renderer);
+        app.setScreenshotFolder(screenshotFolder());
+        auto interface = rodovia::makeInterfaceLayers(window->handle(), *world);
+        for (rodovia::WindowLayer* layer : interface.list()) app.addLayer(*layer);
+        app.setStopWhen([] { return rodovia::quitSignal() != 0; });
+        if (o.reportStartup) {
+            app.onFirstFrame([] {
+                auto ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - kProcessStart)
+                              .count();
+                std::printf("first frame shown %.0f ms after start\n", ms);
+                std::fflush(stdout);
+            });
+        }
+        if (interactive) {
+            app.run();
+            stoppedBySignal = rodovia::quitSignal() != 0;
+        } else {
+            rodovia::ScriptRunner runner(*world, report);
+            if (o.dump) runner.setDumpPath(*o.dump);
+            runner.setPaced(true);
+            runner.setFrameFunction([&](float dt) { app.frame(dt); });
+            runner.setStopWhen([&] { return rodovia::quitSignal() != 0 || app.quitRequested(); });
+            failure = runner.run(script);
+            stoppedBySignal = rodovia::quitSignal() != 0;
+            if (o.screenshot && !runner.stopped()) {
+                app.requestScreenshot(*o.screenshot);
+                app.frame(1.0f / 60);
+                if (app.lastScreenshotError()) {
+                    std::fprintf(stderr, "rodovia: %s\n", app.lastScreenshotError()->c_str());
+                    return 1;
+                }
+            }
+        }
+        world->shutdown();
+        world->removeSystem(*renderer);
+    } else {
+        rodovia::ScriptRunner runner(*world, report);
+        if (o.dump) runner.setDumpPath(*o.dump);
+        runner.setPaced(!askedHeadless);
+        runner.setStopWhen([] { return rodovia::quitSignal() != 0; });
+        failure = runner.run(script);
+        world->shutdown();
+        stoppedBySignal = runner.stopped();
+    }
+    if (stoppedBySignal && !o.quiet) {
         std::printf("rodovia: %s: saved the game and quitting\n",
                     rodovia::quitSignalName(rodovia::quitSignal()));
     }

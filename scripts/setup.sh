@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3
   libsqlite3-dev nlohmann-json3-dev libicu-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev libstb-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev libstb-dev libtinygltf-dev
   libbullet-dev libkissfft-dev libcurl4-openssl-dev clang-tidy
   libgles-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core

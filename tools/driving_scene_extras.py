@@ -29,9 +29,11 @@ def _volume(oid, name, position, size, component):
 
 def _lights():
     return [
-        {"id": "ledStripL", "name": "LedEsquerda", "parent": TRUCK, "position": [-1.0, 0.2, 0],
+        {"id": "ledStripL", "name": "LedEsquerda", "parent": TRUCK, "position": [-1.07, -0.15, -0.85],
+         "scale": [0.05, 0.08, 3.2],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "LED"}]},
-        {"id": "ledStripR", "name": "LedDireita", "parent": TRUCK, "position": [1.0, 0.2, 0],
+        {"id": "ledStripR", "name": "LedDireita", "parent": TRUCK, "position": [1.07, -0.15, -0.85],
+         "scale": [0.05, 0.08, 3.2],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "LED"}]},
         # The slider shows how far the current LED colour has run; its range ends at 2.
         {"id": "ledSlider", "name": "LedTempo", "parent": CANVAS, "position": [-560, 300, 0],
@@ -40,10 +42,12 @@ def _lights():
          "components": [dict({"type": "LedRGB", "Velocidade": 1, "Material": "ledStripL",
                               "Value": "ledSlider"},
                              **{f"Cor{i + 1}": c for i, c in enumerate(LED_COLOURS)})]},
-        {"id": "cabinLight", "name": "LuzCabine", "parent": TRUCK, "position": [0, 1.0, 1.8],
+        {"id": "cabinLight", "name": "LuzCabine", "parent": TRUCK, "position": [0.6, 1.45, 2.2],
+         "scale": [0.3, 0.15, 0.3],
          "components": [{"type": "MeshRenderer", "mesh": "sphere", "materialName": "LuzCabine"},
                         {"type": "CorRandom", "tempoParaTrocar": 1.5, "velocidadeCor": 3}]},
-        {"id": "beacon", "name": "Giroflex", "parent": TRUCK, "position": [0, 1.3, 1.5],
+        {"id": "beacon", "name": "Giroflex", "parent": TRUCK, "position": [-0.5, 1.5, 1.8],
+         "scale": [0.25, 0.1, 0.25],
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materialName": "Giroflex",
                          "color": [1, 0.6, 0, 1]},
                         {"type": "Rotate", "x": 0, "y": 180, "z": 0}]},
@@ -52,12 +56,13 @@ def _lights():
 
 def _speaker():
     return [
-        {"id": "speakerBox", "name": "CaixaSom", "parent": TRUCK, "position": [0, 0.6, -2.2],
+        {"id": "speakerBox", "name": "CaixaSom", "parent": TRUCK, "position": [0, 0.6, -2.55],
+         "rotation": [90, 0, 0],
          "components": [{"type": "AudioSource", "clip": "sounds/music_loop.wav", "loop": True,
                          "playOnAwake": True, "volume": 0.3, "music": True},
                         {"type": "AudioSourceGetSpectrumDataExample", "speaker": "speakerCone",
                          "excursion": 0.05}]},
-        {"id": "speakerCone", "name": "Cone", "parent": "speakerBox",
+        {"id": "speakerCone", "name": "Cone", "parent": "speakerBox", "scale": [0.7, 0.04, 0.7],
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materialName": "Cone",
                          "color": [0.1, 0.1, 0.1, 1]}]},
     ]
@@ -67,13 +72,15 @@ def _cab_controls():
     return [
         # The trunk's button is found by its name, "Porta".
         _button("portaButton", "Porta", [], (-560, -200, 0)),
-        {"id": "trunkLid", "name": "Tampa", "parent": TRUCK, "position": [0, 0.9, -2.5],
+        {"id": "trunkLid", "name": "Tampa", "parent": TRUCK, "position": [0, 1.8, -2.5],
+         "scale": [2.1, 0.08, 0.5],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "Cabine"}]},
         {"id": "trunk", "name": "PortaMala", "parent": TRUCK,
          "components": [{"type": "PortaMala", "RotacIncial": [-75, 0, 0], "RotacFinal": [0, 0, 0],
                          "PortaMalas": "trunkLid"}]},
         _button("doorButton", "BotaoPorta", [], (-560, -280, 0)),
-        {"id": "doorLeft", "name": "PortaEsquerda", "parent": TRUCK, "position": [-1.0, 0.5, 1.6],
+        {"id": "doorLeft", "name": "PortaEsquerda", "parent": TRUCK, "position": [-1.02, 0.4, 1.75],
+         "scale": [0.04, 1.2, 1.1],
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "Cabine"},
                         {"type": "botaotest", "yourButton": "doorButton",
                          "rotacAberto": [0, -70, 0], "rotacFechado": [0, 0, 0],

@@ -3,7 +3,8 @@
 tag "Player") drives on the vehicle controller; three views are switched by the camera
 button: the chase camera ("chaseCam"), an orbit camera riding on the truck ("orbitCam") and
 the vehicle's follow camera ("followCam"), whose distance the zoom slider ("zoomSlider") sets.
-UI lives under "canvas".
+UI lives under "canvas". A minimap camera ("minimapCamera", top right) looks down on the
+layers 8 (the route ribbon "minimapRoute") and 9 (icons), which the driving views leave out.
 
 Other objects of the drive (lights, speaker, cab controls, teleports, triggers, culling) come
 from tools/driving_scene_extras.py when it exists: its add_objects(objects) appends to the list.
@@ -25,8 +26,11 @@ def button(oid, name, parent, bindings, position):
             "components": [{"type": "Button", "onClick": bindings}]}
 
 
+MINIMAP_LAYERS = (1 << 8) | (1 << 9)
+
+
 def camera(fov=60):
-    return {"type": "Camera", "fieldOfView": fov}
+    return {"type": "Camera", "fieldOfView": fov, "cullingMask": -1 & ~MINIMAP_LAYERS}
 
 
 def main():
@@ -34,8 +38,11 @@ def main():
               ("wheelRL", -HALF_TRACK, REAR_AXLE), ("wheelRR", HALF_TRACK, REAR_AXLE)]
     objects = [
         {"id": "ground", "name": "Chao", "position": [0, -0.5, 0],
-         "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]},
-                        {"type": "MeshRenderer", "mesh": "plane", "materialName": "Asfalto",
+         "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]},
+        # The ground's top face as a 2 km plane; the collider's scale stays 1.
+        {"id": "groundSurface", "name": "Asfalto", "parent": "ground", "position": [0, 0.5, 0],
+         "scale": [200, 1, 200],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materialName": "Asfalto",
                          "color": [0.25, 0.25, 0.27, 1]}]},
         {"id": "truck", "name": "Caminhao", "tag": "Player", "position": [0, 1.2, 0],
          "components": [
@@ -49,7 +56,7 @@ def main():
     for oid, x, z in wheels:
         objects.append({"id": oid, "name": "Roda", "parent": "truck",
                         "position": [x, WHEEL_HEIGHT, z],
-                        "components": [{"type": "MeshRenderer", "mesh": "cylinder",
+                        "components": [{"type": "MeshRenderer", "mesh": "wheel",
                                         "materialName": "Pneu", "color": [0.1, 0.1, 0.1, 1]}]})
     objects += [
         # View 0: the chase camera, behind the truck from the first frame.
@@ -77,6 +84,23 @@ def main():
          "components": [{"type": "zoomcamera", "camera": "followCam", "zoom": "zoomSlider"}]},
     ]
 
+    objects += [
+        {"id": "minimapCamera", "name": "CameraMinimapa", "position": [20, 200, 50],
+         "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 70,
+                         "depth": 1, "cullingMask": MINIMAP_LAYERS, "clearFlags": "SolidColor",
+                         "backgroundColor": [0.13, 0.17, 0.15, 1],
+                         "rect": [0.74, 0.6, 0.24, 0.37]}]},
+        {"id": "minimapRoute", "name": "RotaMinimapa", "layer": 8,
+         "components": [{"type": "LineRenderer", "widthMultiplier": 5,
+                         "points": [[0, 0, 0], [0, 0, 60], [10, 0, 85], [40, 0, 100],
+                                    [110, 0, 100]],
+                         "material": {"name": "LinhaGPS", "color": [0.1, 0.55, 1.0, 1]}}]},
+        {"id": "minimapPlayer", "name": "IconeJogador", "parent": "truck", "layer": 9,
+         "position": [0, 20, 0], "scale": [0.9, 1, 0.9],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materialName": "IconeJogador",
+                         "color": [1, 0.85, 0.1, 1]}]},
+    ]
     extras = TOOLS / "driving_scene_extras.py"
     if extras.exists():
         spec = importlib.util.spec_from_file_location("driving_scene_extras", extras)

@@ -12,6 +12,10 @@ NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider
          "Prancha", "Canavieiro", "Florestal", "Porta-contêiner", "Bitrem", "Rodotrem", "Toco",
          "Truck", "Cavalo 4x2", "Cavalo 6x2", "Cavalo 6x4", "Cavalo 8x4"]
 
+# The trucks' wheelbases, as tools/make_models.py builds them (front axle to rear axle).
+WHEELBASES = [3.6, 3.6, 3.8, 3.8, 4.0, 4.0, 4.0, 4.2, 4.2, 4.2, 4.4, 4.4, 4.4, 4.6, 4.6, 4.6,
+              4.8, 4.8, 5.0, 5.2]
+
 
 def start_op(i):
     return f"Começar{i + 1:02d}"
@@ -73,9 +77,34 @@ def main():
         {"id": "showroom", "name": "Vitrine"},
         {"id": "drivable", "name": "CarrosProgramados", "active": False},
     ]
+    # What the player looks at: a yard with the selected model in it, seen by the camera.
+    objects += [
+        {"id": "garageCamera", "name": "CameraGaragem", "tag": "MainCamera",
+         "position": [0, 3.4, -12], "rotation": [9, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50}]},
+        {"id": "yardFloor", "name": "Piso", "scale": [40, 1, 40],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materialName": "PisoGaragem",
+                         "color": [0.42, 0.44, 0.4, 1]}]},
+        {"id": "platform", "name": "Plataforma", "position": [0, 0.05, 0], "scale": [12, 0.1, 12],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder",
+                         "materialName": "Plataforma", "color": [0.75, 0.75, 0.78, 1]}]},
+        {"id": "backWall", "name": "Parede", "position": [0, 3.9, 16], "scale": [60, 8, 0.5],
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "Parede",
+                         "color": [0.8, 0.72, 0.6, 1]}]},
+    ]
     for i in range(20):
+        # The model's origin is on the ground under its front axle: the body and the wheels
+        # sit around the platform's centre.
+        half = WHEELBASES[i] / 2
         objects.append({"id": f"model{i}", "name": f"Modelo {NAMES[i]}", "parent": "showroom",
-                        "rotation": [0, 150, 0]})
+                        "position": [0, 0.1, 0], "rotation": [0, 150, 0]})
+        objects.append({"id": f"model{i}Body", "name": "Carroceria", "parent": f"model{i}",
+                        "position": [0, 0, half],
+                        "components": [{"type": "MeshRenderer", "mesh": f"truck{i:02d}"}]})
+        for w, (x, z) in enumerate([(-1.1, half), (1.1, half), (-1.1, -half), (1.1, -half)]):
+            objects.append({"id": f"model{i}Wheel{w}", "name": "Roda", "parent": f"model{i}",
+                            "position": [x, 0.52, z],
+                            "components": [{"type": "MeshRenderer", "mesh": "wheel00"}]})
     for i in range(20):
         objects.append({"id": f"truck{i}", "name": f"Caminhão {NAMES[i]}", "parent": "drivable",
                         "active": i == 0})

@@ -63,13 +63,27 @@ def scene(name="workshop", back_to="garage"):
                [call("menu", "Menu", "ChangeScene", back_to)], position=(560, 320, 0)),
         {"id": "truck", "name": "CaminhãoOficina", "rotation": [0, 150, 0]},
         {"id": "wheels", "name": "Rodas", "parent": "truck"},
+        # The shop floor, the truck's body and the camera that shows them.
+        # A truck whose axles are where the wheel places are (tools/make_models.py).
+        {"id": "truckBody", "name": "Carroceria", "parent": "truck", "position": [0, 0, 2.4],
+         "components": [{"type": "MeshRenderer", "mesh": "truck15"}]},
+        {"id": "shopFloor", "name": "PisoOficina", "scale": [6, 1, 6],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materialName": "PisoOficina",
+                         "color": [0.55, 0.55, 0.52, 1]}]},
+        {"id": "shopWall", "name": "ParedeOficina", "position": [0, 3.9, 12], "scale": [40, 8, 0.5],
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "materialName": "ParedeOficina",
+                         "color": [0.35, 0.45, 0.55, 1]}]},
+        {"id": "workshopCamera", "name": "CameraOficina", "tag": "MainCamera",
+         "position": [-5, 3.6, -11], "rotation": [10, 22, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50}]},
     ]
 
     # The truck on show: sixty wheels, the stickers, the Px part and the spoiler.
     for m in range(WHEEL_SETS):
         for j, (place, pos) in enumerate(WHEEL_PLACES):
             objects.append({"id": f"wheel{4 * m + j}", "name": f"Roda{m} {place}",
-                            "parent": "wheels", "active": m == 0, "position": list(pos)})
+                            "parent": "wheels", "active": m == 0, "position": list(pos),
+                            "components": [{"type": "MeshRenderer", "mesh": f"wheel{m:02d}"}]})
     for suffix, _, shown, _, pos in STICKER_FAMILIES:
         for k in range(9):
             objects.append({"id": sticker_id(suffix, k), "name": f"Adesivo {shown} {k + 1}",

@@ -21,6 +21,9 @@ struct Texture {
     bool mipmaps = false;  // whether the renderer should build a mipmap chain on upload
     // Rows top to bottom, as in the image file (RGBA8), or blocks row by row (DXT1).
     std::vector<std::uint8_t> pixels;
+    // Bumped by whoever changes the pixels, so the renderer knows to upload them again.
+    std::uint64_t version = 0;
+    void changed() { ++version; }
 
     // Bytes that a width x height image takes in the given format.
     static constexpr std::size_t byteSize(TextureFormat format, int width, int height) {

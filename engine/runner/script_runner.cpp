@@ -229,7 +229,11 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
             // The first frame after a stay in the background is as long as a window measures
             // it: the whole time away; the World does not count that time.
             const float measured = dt + static_cast<float>(std::exchange(timeAway_, 0.0));
-            world_.frame(measured);
+            if (frame_) {
+                frame_(measured);
+            } else {
+                world_.frame(measured);
+            }
             if (stop_ && stop_()) stopped_ = true;
             if (paced_ && !stopped_) {
                 // Played at the speed a player sees, so work on other threads keeps up.

@@ -35,6 +35,9 @@ class ScriptRunner {
     void setDumpPath(std::string path) { dumpPath_ = std::move(path); }
     // Frames take their real length (sleeping the rest of each), as in the windowed game.
     void setPaced(bool paced) { paced_ = paced; }
+    // How one frame runs; by default World::frame. The windowed game also pumps its events,
+    // draws and swaps.
+    void setFrameFunction(std::function<void(float dt)> frame) { frame_ = std::move(frame); }
     // Asked after every frame; once it says true the run ends there, as if the script had
     // (a quit signal: the caller then saves and exits as usual).
     void setStopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
@@ -48,6 +51,7 @@ class ScriptRunner {
     std::function<void(const std::string&)> report_;
     std::string dumpPath_;
     bool paced_ = false;
+    std::function<void(float)> frame_;
     std::function<bool()> stop_;
     bool stopped_ = false;
     double timeAway_ = 0;  // seconds in the background, added to the next frame's measured length

@@ -1,0 +1,131 @@
+#include "app/windowed_app.h"
+
+#include <SDL.h>
+
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/window/screenshot.h"
+#include "engine/window/window.h"
+
+namespace rodovia {
+
+WindowedApp::WindowedApp(World& world, Window& window, GlRenderer& renderer)
+    : world_(world), window_(window), renderer_(renderer) {}
+
+void WindowedApp::pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    world_.setInBackground(paused);  // flushes the saved game: the player may never come back
+}
+
+bool WindowedApp::handleOwn(const void* raw) {
+    const auto& e = *static_cast<const SDL_Event*>(raw);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            world_.shutdown();
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            pause(true);
+            return false;
+        case SDL_APP_DIDENTERFOREGROUND:
+            pause(false);
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quit_ = true;
+                world_.shutdown();
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
+            return false;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                char name[64];
+                std::time_t now = std::time(nullptr);
+                std::strftime(name, sizeof name, "rodovia-%Y%m%d-%H%M%S.png", std::localtime(&now));
+                std::error_code ec;
+                std::filesystem::create_directories(screenshotFolder_, ec);
+                requestScreenshot(screenshotFolder_ + "/" + name);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void WindowedApp::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (handleOwn(&e)) continue;
+        for (WindowLayer* layer : layers_) {
+            if (layer->handleEvent(e, world_)) break;
+        }
+    }
+}
+
+void WindowedApp::present() {
+    if (screenshotPath_) {
+        const PixelSize s = window_.drawableSize();
+        screenshotError_ = writePng(*screenshotPath_, readFramebuffer(s.width, s.height));
+        if (screenshotError_) {
+            world_.log().error(*screenshotError_);
+        } else {
+            world_.log().info("screenshot saved to " + *screenshotPath_);
+        }
+        screenshotPath_.reset();
+    }
+    window_.swap();
+    if (framesShown_++ == 0 && firstFrame_) firstFrame_();
+}
+
+void WindowedApp::frame(float dt) {
+    pumpEvents();
+    if (paused_ || quit_) return;
+    const PixelSize s = window_.drawableSize();
+    renderer_.setTargetSize(s.width, s.height);
+    world_.screen() = {s.width, s.height};
+    world_.beginFrame(dt);
+    for (WindowLayer* layer : layers_) layer->beforeUpdate(world_);
+    world_.update();
+    world_.render();  // the 3D scene (the renderer is a World system), then the GUI pass
+    for (WindowLayer* layer : layers_) layer->draw(world_);
+    present();
+    world_.endFrame();
+}
+
+void WindowedApp::run() {
+    using Clock = std::chrono::steady_clock;
+    const auto budget =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    auto start = Clock::now();
+    float dt = 1.0f / 60;
+    while (!quit_) {
+        if (stop_ && stop_()) {
+            quit_ = true;
+            break;
+        }
+        if (paused_) {
+            // Wait for the way back without spinning; the pause is not game time.
+            SDL_WaitEventTimeout(nullptr, 100);
+            pumpEvents();
+            start = Clock::now();
+            continue;
+        }
+        frame(dt);
+        // Without vsync (or where swaps do not wait) keep to about 60 frames a second.
+        if (!window_.vsync()) std::this_thread::sleep_until(start + budget);
+        auto now = Clock::now();
+        dt = std::chrono::duration<float>(now - start).count();
+        start = now;
+    }
+}
+
+}  // namespace rodovia

@@ -1,0 +1,73 @@
+#pragma once
+// The game in a window. One frame, in this order:
+//   events   SDL events go to the app (quit, background, resize, F12) and then to each layer
+//            in turn until one consumes it;
+//   update   World::beginFrame (time, input sampled), the layers' beforeUpdate, World::update
+//            (hooks, physics, ticks);
+//   draw     World::render (the renderer draws the 3D scene, then the GUI pass), then each
+//            layer draws over it;
+//   present  a screenshot if one was asked for, the buffers swap, then World::endFrame
+//            (destroyed objects go, scene swaps).
+// While the window is minimised or the app is in the background no frame runs and game time
+// stands still (World::setInBackground, which flushes the saved game on the way out).
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/window/window_layer.h"
+
+namespace rodovia {
+
+class World;
+class Window;
+class GlRenderer;
+
+class WindowedApp {
+  public:
+    WindowedApp(World& world, Window& window, GlRenderer& renderer);
+
+    // Layers see events and draw in the order they are added.
+    void addLayer(WindowLayer& layer) { layers_.push_back(&layer); }
+    // One frame of dt seconds of game time (the caller paces).
+    void frame(float dt);
+    // Frames at the pace of the display until the window closes.
+    void run();
+    [[nodiscard]] bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+    // Asked between frames: once it says true (a quit signal), run() ends.
+    void setStopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+
+    // The next frame is saved as PNG before it is shown; errors reach the World's log.
+    void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    // Where F12 puts its pictures.
+    void setScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
+    [[nodiscard]] const std::optional<std::string>& lastScreenshotError() const {
+        return screenshotError_;
+    }
+    // Called once, right after the first frame is on screen.
+    void onFirstFrame(std::function<void()> f) { firstFrame_ = std::move(f); }
+    [[nodiscard]] long long framesShown() const { return framesShown_; }
+
+  private:
+    void pumpEvents();
+    bool handleOwn(const void* event);  // the SDL_Event, kept out of this header
+    void pause(bool paused);
+    void present();
+
+    World& world_;
+    Window& window_;
+    GlRenderer& renderer_;
+    std::vector<WindowLayer*> layers_;
+    bool quit_ = false;
+    bool paused_ = false;
+    std::optional<std::string> screenshotPath_;
+    std::optional<std::string> screenshotError_;
+    std::string screenshotFolder_ = ".";
+    std::function<void()> firstFrame_;
+    std::function<bool()> stop_;
+    long long framesShown_ = 0;
+};
+
+}  // namespace rodovia

@@ -1,0 +1,76 @@
+#pragma once
+// Draws a World with OpenGL ES 3.0 (or GL 3.3 core): forward shading with one sun and its
+// shadow map (soft edges), ambient light from the sky's gradient, distance fog, sRGB output.
+// Each enabled camera draws in depth order into its viewport, seeing its culling mask's layers;
+// renderers outside a camera's view are culled, and renderers sharing a mesh and a texture go
+// out in one instanced draw call. Meshes, textures and programs belong to this renderer and
+// die with it, so it must be destroyed while its GL context is current.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/result.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gpu_mesh.h"
+#include "engine/render/gl/texture_cache.h"
+#include "engine/render/renderer.h"
+
+namespace rodovia {
+
+class Camera;
+
+class GlRenderer : public Renderer {
+  public:
+    // Builds the shaders with the context's preamble; models come from assetsDir/models.
+    static Result<std::unique_ptr<GlRenderer>> create(const char* shaderPreamble,
+                                                      std::string assetsDir);
+    ~GlRenderer() override;
+
+    void setTargetSize(int width, int height);  // the drawable, in pixels
+    // Off: frames run as before but nothing is drawn (to measure what drawing costs).
+    void setDrawing(bool on) { drawing_ = on; }
+    void onRender(World& world) override;
+    [[nodiscard]] const RenderStats& stats() const override { return stats_; }
+
+    // The mesh of that name (a primitive or assetsDir/models/NAME.glb), loaded once; null
+    // when it cannot be, after one log line naming the file and the reason.
+    const GpuMesh* mesh(const std::string& name, World& world);
+    [[nodiscard]] size_t meshCount() const { return meshes_.size(); }
+    [[nodiscard]] const TextureCache& textures() const { return textures_; }
+
+  private:
+    struct Item;
+    struct Line;
+    struct View;
+    GlRenderer() = default;
+    void collect(World& world);
+    void renderShadows(const View& main, int cullingMask);
+    void renderCamera(const Camera& camera, const View& view);
+    // The opaque or the transparent ones of `list` (all of them for the shadow map).
+    void drawBatches(std::vector<const Item*>& list, bool shadowPass, bool opaque);
+    void drawSky(const View& view);
+    void drawLines(const View& view, int cullingMask);
+
+    std::string modelsDir_;
+    GlProgram scene_, shadow_, sky_;
+    GLuint instanceBuffer_ = 0, identityInstance_ = 0, emptyVao_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;  // null: failed, reported once
+    std::unique_ptr<GpuMesh> ribbon_;
+    TextureCache textures_;
+    int width_ = 1280, height_ = 720;
+    bool drawing_ = true;
+    bool shadowsDrawn_ = false;
+    float shadowDepthPerMetre_ = 0;
+    RenderStats stats_;
+    std::vector<Item> items_;
+    std::vector<Line> lines_;
+    std::vector<float> instanceData_;
+    glm::mat4 lightViewProj_{1};
+};
+
+}  // namespace rodovia

@@ -1,0 +1,36 @@
+#pragma once
+// GL textures for the Textures materials hold, uploaded on first use and again whenever a
+// texture's version changes; dropped once the texture itself is gone.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/texture.h"
+#include "engine/window/gl.h"
+
+namespace rodovia {
+
+class TextureCache {
+  public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The GL name for the texture (0 when its pixels do not match its size).
+    GLuint get(const std::shared_ptr<Texture>& texture);
+    // Frees the GL textures of Textures that no longer exist.
+    void sweep();
+    [[nodiscard]] size_t size() const { return entries_.size(); }
+    [[nodiscard]] long long uploads() const { return uploads_; }
+
+  private:
+    struct Entry {
+        std::weak_ptr<Texture> texture;
+        std::uint64_t version = 0;
+        GLuint name = 0;
+    };
+    std::unordered_map<const Texture*, Entry> entries_;
+    long long uploads_ = 0;
+};
+
+}  // namespace rodovia

@@ -1,0 +1,149 @@
+// Screenshots of the game's scenes through the windowed frame loop, on SDL's offscreen driver:
+// known colours at known places catch a blank, black or broken picture, and a hash of every
+// pixel catches any change. After a deliberate change to what is drawn, look at the PNGs
+// under build/<preset>/screenshots and run scripts/update-screenshots.sh.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/game_setup.h"
+#include "app/interface_layers.h"
+#include "app/windowed_app.h"
+#include "engine/core/world.h"
+#include "engine/window/screenshot.h"
+#include "game/state/DataGame.h"
+#include "tests/engine/window/gl_test_window.h"
+
+namespace rodovia::testing {
+namespace {
+
+const std::string kHashes = RODOVIA_TEST_DATA_DIR "/data/screenshot_hashes.json";
+
+class SceneShot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = openTestWindow();
+        ASSERT_TRUE(window);
+        renderer = makeTestRenderer(*window);
+        ASSERT_TRUE(renderer);
+        DataGame::initialiseClass();
+        GameOptions o;
+        o.prefsPath = ":memory:";
+        o.locale = "en_US";
+        o.echoLog = false;
+        world = makeGameWorld(o);
+        world->addSystem(*renderer);
+        app = std::make_unique<WindowedApp>(*world, *window, *renderer);
+        // The interface over the scene, as the game draws it.
+        interface = makeInterfaceLayers(window->handle(), *world);
+        for (WindowLayer* layer : interface.list()) app->addLayer(*layer);
+    }
+    void TearDown() override {
+        app.reset();
+        interface = {};
+        if (world && renderer) world->removeSystem(*renderer);
+        world.reset();
+        renderer.reset();
+        window.reset();
+    }
+
+    // Loads the scene, runs the frames and returns the last one as it was shown.
+    Image shoot(const std::string& scene, int frames) {
+        auto err = world->loadSceneNow(scene);
+        EXPECT_FALSE(err) << *err;
+        return more(scene, frames);
+    }
+    Image more(const std::string& name, int frames) {
+        for (int i = 0; i < frames - 1; ++i) app->frame(1.0f / 60);
+        const std::string png = std::string(RODOVIA_SCREENSHOT_DIR) + "/" + name + ".png";
+        std::filesystem::create_directories(RODOVIA_SCREENSHOT_DIR);
+        app->requestScreenshot(png);
+        app->frame(1.0f / 60);
+        EXPECT_FALSE(app->lastScreenshotError()) << *app->lastScreenshotError();
+        Image img = readFramebuffer(1280, 720);  // the back buffer still holds the frame
+        checkHash(name, img);
+        return img;
+    }
+    static void checkHash(const std::string& name, const Image& img) {
+        nlohmann::json refs = nlohmann::json::object();
+        if (std::ifstream in(kHashes); in) refs = nlohmann::json::parse(in);
+        const std::string hash = fmt::format("{:016x}", pixelHash(img));
+        if (std::getenv("RODOVIA_UPDATE_SCREENSHOTS")) {
+            refs[name] = hash;
+            std::ofstream(kHashes) << refs.dump(2) << '\n';
+            return;
+        }
+        ASSERT_TRUE(refs.contains(name))
+            << "no reference hash for " << name << ": run scripts/update-screenshots.sh";
+        EXPECT_EQ(refs[name].get<std::string>(), hash)
+            << name << ".png changed; look at it, and if it is right run "
+            << "scripts/update-screenshots.sh";
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<World> world;
+    std::unique_ptr<WindowedApp> app;
+    InterfaceLayers interface;
+};
+
+bool isSky(Rgb p) { return p.b > 170 && p.b > p.r + 30 && p.g > p.r; }
+
+TEST_F(SceneShot, GarageShowsTheSelectedTruckUnderTheSky) {
+    Image img = shoot("garage", 3);
+    EXPECT_TRUE(isSky(rgbAt(img, 640, 30)));
+    Rgb cab = rgbAt(img, 700, 355);  // the first truck's red cab, under the windscreen
+    EXPECT_GT(cab.r, 170);
+    EXPECT_LT(cab.g, 120);
+    EXPECT_LT(cab.b, 120);
+    // The next truck is blue: the same place shows it once the player browses on.
+    ASSERT_FALSE(world->callOperation(
+        *world->findById("selector")->getComponent(*world->registry().find("SelectionCar")),
+        "Proximo"));
+    Image next = more("garage_next", 2);
+    Rgb blue = rgbAt(next, 700, 355);
+    EXPECT_GT(blue.b, blue.r + 60);
+    EXPECT_GT(blue.b, 120);
+}
+
+TEST_F(SceneShot, WorkshopShowsTheTruckOnItsWheels) {
+    Image img = shoot("workshop", 3);
+    EXPECT_TRUE(isSky(rgbAt(img, 1200, 60)));
+    Rgb cab = rgbAt(img, 780, 360);  // the green cab, on its shaded side
+    EXPECT_GT(cab.g, cab.r + 25);
+    EXPECT_GT(cab.g, cab.b + 15);
+    Rgb tyre = rgbAt(img, 750, 490);
+    EXPECT_LT(tyre.r + tyre.g + tyre.b, 120);
+}
+
+TEST_F(SceneShot, DrivingShowsTheTruckAndTheRouteInTheMinimap) {
+    Image img = shoot("driving", 2);
+    EXPECT_TRUE(isSky(rgbAt(img, 640, 20)));
+    Rgb body = rgbAt(img, 520, 250);  // the red cargo box from behind
+    EXPECT_GT(body.r, 120);
+    EXPECT_LT(body.g, 50);
+    // The minimap: [0.74, 0.6] to [0.98, 0.97] of the screen, from the lower left.
+    const int x0 = 948, x1 = 1254, y0 = 22, y1 = 288;
+    int route = 0, outside = 0;
+    auto isRoute = [](Rgb p) {
+        return std::abs(p.r - 26) < 10 && std::abs(p.g - 140) < 10 && p.b > 245;
+    };
+    for (int y = 0; y < 720; y += 2) {
+        for (int x = 0; x < 1280; x += 2) {
+            bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+            if (!isRoute(rgbAt(img, x, y))) continue;
+            (inside ? route : outside)++;
+        }
+    }
+    EXPECT_GT(route, 300) << "the route ribbon in the minimap";
+    EXPECT_EQ(outside, 0) << "the driving view leaves the minimap's layers out";
+    Rgb mapBackground = rgbAt(img, 1240, 270);
+    EXPECT_NEAR(mapBackground.g, 43, 3);
+}
+
+}  // namespace
+}  // namespace rodovia::testing

@@ -1,0 +1,222 @@
+// The GL renderer on a real ES 3.0 context (Mesa's, through SDL's offscreen driver): what each
+// camera shows, culling, batching, texture uploads and model errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_setup.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "gl_test_window.h"
+
+namespace rodovia::testing {
+namespace {
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = openTestWindow();
+        ASSERT_TRUE(window);
+        renderer = makeTestRenderer(*window);
+        ASSERT_TRUE(renderer);
+        GameOptions o;
+        o.prefsPath = ":memory:";
+        o.echoLog = false;
+        world = makeGameWorld(o);
+        world->addSystem(*renderer);
+    }
+    void TearDown() override {
+        if (world && renderer) world->removeSystem(*renderer);
+        world.reset();
+        renderer.reset();
+        window.reset();
+    }
+
+    Camera& camera(Vector3 at, Vector3 euler = {}) {
+        auto& o = world->createObject("camera");
+        o.tag = "MainCamera";
+        o.transform.localPosition = at;
+        o.transform.setLocalEulerAngles(euler);
+        return world->addComponent<Camera>(o);
+    }
+    MeshRenderer& thing(const std::string& mesh, Vector3 at, Color c, int layer = 0) {
+        auto& o = world->createObject(mesh);
+        o.transform.localPosition = at;
+        o.layer = layer;
+        auto& r = world->addComponent<MeshRenderer>(o);
+        r.mesh = mesh;
+        r.color = c;
+        return r;
+    }
+    Image draw() {
+        world->frame(1.0f / 60);
+        return readFramebuffer(1280, 720);
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(GlRendererTest, TheContextIsOpenGlEs3) {
+    EXPECT_TRUE(window->isES());
+    EXPECT_NE(window->glVersion().find("OpenGL ES 3"), std::string::npos) << window->glVersion();
+}
+
+TEST_F(GlRendererTest, ACubeInFrontIsLitAndTheSkyIsAbove) {
+    camera({0, 0, -5});
+    thing("cube", {0, 0, 0}, {0.8f, 0.1f, 0.1f, 1});
+    Image img = draw();
+    Rgb centre = rgbAt(img, 640, 360);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    Rgb sky = rgbAt(img, 640, 20);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_EQ(renderer->stats().cameras, 1);
+}
+
+TEST_F(GlRendererTest, RenderersOfOneMeshGoOutInOneDrawCall) {
+    camera({0, 5, -30}, {10, 0, 0});
+    for (int i = 0; i < 100; ++i) {
+        thing("cube", {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i / 10) * 2},
+              Color::white());
+    }
+    thing("cube", {0, 0, -60}, Color::white());  // behind the camera
+    draw();
+    // The sky, one instanced draw for the cubes in view, and one for the shadow map.
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_EQ(renderer->stats().culled, 1);
+    EXPECT_GE(renderer->stats().triangles, 100 * 12);
+}
+
+TEST_F(GlRendererTest, TheCullingMaskHidesOtherLayersAndTheViewportRectHoldsACamera) {
+    Camera& main = camera({0, 0, -5});
+    main.cullingMask = ~(1 << 5);
+    thing("cube", {0, 0, 0}, Color::red(), 5);
+    auto& mapObject = world->createObject("map");
+    mapObject.transform.localPosition = {0, 50, 0};
+    mapObject.transform.setLocalEulerAngles({90, 0, 0});
+    Camera& map = world->addComponent<Camera>(mapObject);
+    map.orthographic = true;
+    map.orthographicSize = 10;
+    map.depth = 1;
+    map.cullingMask = 1 << 8;
+    map.clearFlags = CameraClear::SolidColor;
+    map.backgroundColor = {0, 1, 0, 1};
+    map.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    auto& route = world->createObject("route");
+    route.layer = 8;
+    auto& line = world->addComponent<LineRenderer>(route);
+    line.points = {{0, 0, -20}, {0, 0, 20}};
+    line.widthMultiplier = 2;
+    line.material.color = {1, 0, 1, 1};
+    Image img = draw();
+    Rgb centre = rgbAt(img, 640, 360);
+    EXPECT_LT(centre.r, centre.b) << "the red cube on layer 5 is not drawn: the sky is";
+    Rgb mapCorner = rgbAt(img, 1270, 10);
+    EXPECT_EQ(mapCorner.g, 255);
+    EXPECT_EQ(mapCorner.r, 0);
+    Rgb routePixel = rgbAt(img, 1120, 90);  // the middle of the map's rect
+    EXPECT_GE(routePixel.r, 250);
+    EXPECT_LE(routePixel.g, 5);
+    EXPECT_GE(routePixel.b, 250);
+    Rgb outside = rgbAt(img, 900, 90);
+    EXPECT_FALSE(outside.r > 250 && outside.g < 5 && outside.b > 250) << "route outside the map";
+}
+
+TEST_F(GlRendererTest, TexturesUploadAgainWhenTheirVersionChanges) {
+    camera({0, 0, -2});
+    auto& r = thing("plane", {0, 0, 0}, Color::white());
+    r.gameObject().transform.setLocalEulerAngles({-90, 0, 0});  // face the camera
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 2;
+    tex->pixels.assign(16, 0);
+    for (int i = 0; i < 4; ++i)
+        tex->pixels[static_cast<size_t>(i) * 4] = 255,
+                                             tex->pixels[static_cast<size_t>(i) * 4 + 3] = 255;
+    world->frame(1.0f / 60);  // create hooks run
+    r.material().mainTexture = tex;
+    Rgb first = rgbAt(draw(), 640, 360);
+    EXPECT_GT(first.r, 200);
+    EXPECT_LT(first.g, 40);
+    for (int i = 0; i < 4; ++i)
+        tex->pixels[static_cast<size_t>(i) * 4] = 0,
+                                             tex->pixels[static_cast<size_t>(i) * 4 + 1] = 255;
+    Rgb unchanged = rgbAt(draw(), 640, 360);
+    EXPECT_GT(unchanged.r, 200) << "no new version: no upload";
+    tex->changed();
+    Rgb second = rgbAt(draw(), 640, 360);
+    EXPECT_LT(second.r, 40);
+    EXPECT_GT(second.g, 200);
+    EXPECT_EQ(renderer->textures().uploads(), 2);
+    r.material().mainTexture.reset();
+    tex.reset();
+    draw();
+    EXPECT_EQ(renderer->textures().size(), 0u) << "a texture's GL copy dies with it";
+}
+
+TEST_F(GlRendererTest, AMissingModelIsReportedOnceAndDrawnAsABox) {
+    camera({0, 0, -5});
+    thing("no_such_model", {0, 0, 0}, Color::red());
+    thing("no_such_model", {1, 0, 0}, Color::red());
+    Image img = draw();
+    draw();
+    int lines = 0;
+    for (const auto& l : world->log().lines()) {
+        if (l.text.find("no_such_model.glb") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(l.text.find("no such file"), std::string::npos) << l.text;
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_GT(rgbAt(img, 640, 360).r, 120);
+}
+
+TEST_F(GlRendererTest, ModelsLoadOncePerRenderer) {
+    const GpuMesh* a = renderer->mesh("truck", *world);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(renderer->mesh("truck", *world), a);
+    EXPECT_EQ(renderer->meshCount(), 1u);
+}
+
+TEST_F(GlRendererTest, WithDrawingOffNothingIsDrawn) {
+    camera({0, 0, -5});
+    thing("cube", {0, 0, 0}, Color::red());
+    renderer->setDrawing(false);
+    draw();
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
+}
+
+// The desktop fallback compiles the same shaders and draws the same picture.
+TEST(GlContexts, DesktopCoreDrawsTheSamePictureAsEs) {
+    std::uint64_t hashes[2] = {0, 0};
+    GlApi apis[2] = {GlApi::ES3, GlApi::GL33};
+    for (int i = 0; i < 2; ++i) {
+        auto window = openTestWindow(apis[i], 320, 180);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->isES(), apis[i] == GlApi::ES3);
+        auto renderer = makeTestRenderer(*window);
+        ASSERT_TRUE(renderer);
+        GameOptions o;
+        o.prefsPath = ":memory:";
+        o.echoLog = false;
+        auto world = makeGameWorld(o);
+        world->addSystem(*renderer);
+        auto& cam = world->createObject("camera");
+        cam.transform.localPosition = {2, 2, -5};
+        cam.transform.lookAt({0, 0, 0});
+        world->addComponent<Camera>(cam);
+        auto& box = world->createObject("box");
+        world->addComponent<MeshRenderer>(box).color = {0.2f, 0.6f, 0.3f, 1};
+        world->frame(1.0f / 60);
+        hashes[i] = pixelHash(readFramebuffer(320, 180));
+        world->removeSystem(*renderer);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
