@@ -190,7 +190,10 @@ def truck(index):
     # Cab: a lower body, a glass band and a roof; a sleeper box behind on the longer cabs.
     cab_back = front - cab_len
     m.box(cab, (0, 1.45, front - cab_len / 2), (WIDTH, 1.4, cab_len))
-    m.box(GLASS, (0, 2.45, front - cab_len / 2 + 0.05), (WIDTH - 0.1, 0.6, cab_len - 0.2))
+    # The glass band reaches from the lower body to the roof, whatever the cab's height.
+    glass_low, glass_high = 2.15, cab_h - 0.4
+    m.box(GLASS, (0, (glass_low + glass_high) / 2, front - cab_len / 2 + 0.05),
+          (WIDTH - 0.1, glass_high - glass_low, cab_len - 0.2))
     m.box(cab, (0, cab_h - 0.2, front - cab_len / 2), (WIDTH, 0.4, cab_len))
     m.box(accent, (0, 1.35, front - cab_len / 2), (WIDTH + 0.02, 0.18, cab_len - 0.1))
     if cab_len >= 2.3:
@@ -232,6 +235,13 @@ def truck(index):
         for sx in (-1, 1):
             m.box(TAIL, (sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
         m.box(STEEL, (0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
+        # The trailer's own two axles ride with it (the scenes place only the truck's wheels).
+        for z in (t_back + 1.4, t_back + 2.6):
+            for sx in (-1, 1):
+                m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), (sx * 1.05, WHEEL_RADIUS, z),
+                           WHEEL_RADIUS, 0.32, "x", 16)
+                m.cylinder(STEEL, (sx * 1.07, WHEEL_RADIUS, z), WHEEL_RADIUS * 0.55, 0.34,
+                           "x", 16)
     return m
 
 

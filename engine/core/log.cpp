@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "engine/core/text_file.h"
+
 namespace rodovia {
 
 void Log::add(LogLevel level, std::string text) {
     std::lock_guard lock(mutex_);
     if (echo_) {
+        // Names in a line may come from a file or a save: no byte of theirs reaches the terminal
+        // raw (an escape sequence, a bell, half a character).
         std::fprintf(stderr, "%s %s\n",
-                     level == LogLevel::Error ? "error:" : "info:", text.c_str());
+                     level == LogLevel::Error ? "error:" : "info:", printable(text).c_str());
     }
     // Keep memory bounded in a long session: old lines go first.
     if (lines_.size() >= 10000) lines_.erase(lines_.begin(), lines_.begin() + 5000);

@@ -71,8 +71,23 @@ std::string readInteger(const json& j, long long lo, long long hi, long long& ou
                std::to_string(hi);
     };
     if (j.is_number_unsigned()) {
-        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) return outside();
-        out = static_cast<long long>(j.get<std::uint64_t>());
+        // The parser gives every non-negative integer this type: the lower bound holds too.
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return outside();
+        const auto s = static_cast<long long>(v);
+        if (s < lo || s > hi) return outside();
+        out = s;
+        return {};
+    }
+    if (j.is_number_float()) {
+        // Tools write whole numbers as 3.0 or 1e3; a fraction, or a number past any integer,
+        // is not one.
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18)
+            return "expected an integer";
+        const auto s = static_cast<long long>(d);
+        if (s < lo || s > hi) return outside();
+        out = s;
         return {};
     }
     if (!j.is_number_integer()) return "expected an integer";

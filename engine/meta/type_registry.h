@@ -7,6 +7,7 @@
 //         FIELD(t, GasolinaTruck);
 //         OPERATION(t, AbastecerTruck);
 //     }
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -192,13 +193,25 @@ class TypeBuilder {
     TypeInfo& info_;
 };
 
+// A number as a message shows it: whole numbers in full, others in their shortest form (1e+38
+// and 1e-45, not forty digits or 0.000000).
+template <class N>
+std::string rangeText(N v) {
+    if constexpr (std::is_floating_point_v<N>) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+        return text;
+    } else {
+        return std::to_string(v);
+    }
+}
+
 // A check for validated fields: the value must lie in lo..hi (both included).
 template <class N>
 auto inRange(N lo, N hi) {
     return [lo, hi](const N& v) -> std::string {
         if (v >= lo && v <= hi) return {};
-        return "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
-               std::to_string(v);
+        return "must be " + rangeText(lo) + " to " + rangeText(hi) + ", got " + rangeText(v);
     };
 }
 

@@ -130,7 +130,9 @@ std::string checkValue(const json& v, Want want) {
             return readFloats(v, p, 3);
         }
         case Want::DumpTarget:
-            return v.is_string() || v.is_boolean() ? "" : "expected a path or true";
+            return (v.is_string() && !v.get<std::string>().empty()) || v == json(true)
+                       ? ""
+                       : "expected a path or true";
         case Want::Any:
             return "";
     }
@@ -208,14 +210,16 @@ std::optional<std::string> ScriptRunner::run(const json& script) {
             if (report_) report_(fmt::format("stopped before step {}", i + 1));
             return std::nullopt;
         }
-        if (auto err = runStep(steps[i])) return fmt::format("step {}: {}", i + 1, *err);
+        // A step's message names what the script named: shown escaped, like the script's bytes.
+        if (auto err = runStep(steps[i])) return fmt::format("step {}: {}", i + 1, printable(*err));
     }
     return std::nullopt;
 }
 
 std::optional<std::string> ScriptRunner::runStep(const json& step) {
+    // A report names what the script named: shown escaped, like the script's bytes.
     auto say = [&](const std::string& line) {
-        if (report_) report_(line);
+        if (report_) report_(printable(line));
     };
     if (auto err = checkStep(step)) return *err;
     std::string kind = shapeOf(step)->kind;
@@ -290,6 +294,7 @@ std::optional<std::string> ScriptRunner::runStep(const json& step) {
     }
     if (kind == "dump") {
         if (step["dump"].is_string()) return dumpTo(step["dump"].get<std::string>());
+        // true: the --dump file
         return dumpTo(dumpPath_);
     }
     if (kind == "setStatic") {
@@ -383,7 +388,7 @@ std::optional<std::string> ScriptRunner::dumpTo(const std::string& path) {
     if (!out) return "cannot write the dump to " + path;
     out << dumpJson(lastDump_, 2) << '\n';
     if (!out) return "cannot write the dump to " + path;
-    if (report_) report_("dumped the state to " + path);
+    if (report_) report_("dumped the state to " + printable(path));
     return std::nullopt;
 }
 

@@ -57,20 +57,12 @@ V required(const json& j, const char* key, const std::string& where, json::value
 
 // A whole number in lo..hi; anything else (a fraction, a number that would wrap) is refused.
 int requiredInt(const json& j, const char* key, const std::string& where, int lo, int hi) {
-    const json& v = j.at(key);
-    const auto outside = [&] {
-        return LoadError(
+    long long n = 0;
+    if (!readInteger(j.at(key), lo, hi, n).empty()) {
+        throw LoadError(
             fmt::format("{}.{}: must be {} to {} (a whole number)", where, key, lo, hi));
-    };
-    if (v.is_number_unsigned()) {
-        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) throw outside();
-    } else if (v.is_number_integer()) {
-        const auto n = v.get<std::int64_t>();
-        if (n < lo || n > hi) throw outside();
-    } else {
-        throw outside();
     }
-    return static_cast<int>(v.get<std::int64_t>());
+    return static_cast<int>(n);
 }
 
 Vector3 readVector(const json& j, const std::string& where) {

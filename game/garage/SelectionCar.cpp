@@ -1,6 +1,7 @@
 #include "game/garage/SelectionCar.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/math/wrapping.h"
 #include "game/state/DataGame.h"
 
 namespace rodovia {
@@ -23,9 +24,9 @@ void SelectionCar::onTick() {
     }
 }
 
-void SelectionCar::Proximo() { DataGame::TruckIndex += 1; }
+void SelectionCar::Proximo() { DataGame::TruckIndex = wrappingAdd(DataGame::TruckIndex, 1); }
 
-void SelectionCar::Anterior() { DataGame::TruckIndex -= 1; }
+void SelectionCar::Anterior() { DataGame::TruckIndex = wrappingAdd(DataGame::TruckIndex, -1); }
 
 void SelectionCar::começar() { CarrosProgramadosObject->setActive(true); }
 

@@ -12,6 +12,7 @@
 #include "engine/core/array.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/math/wrapping.h"
 #include "engine/meta/type_registry.h"
 
 namespace rodovia {
@@ -82,14 +83,14 @@ class Oficina : public Component {
     void SairAdesivosP1() { sairAdesivo(1); }
     void SairAdesivosP2() { sairAdesivo(2); }
     void SairAdesivosP3() { sairAdesivo(3); }
-    void ProximoAdesivos() { IndexAdesivos += 1; }
-    void ProximoAdesivosP1() { IndexAdesivosP1 += 1; }
-    void ProximoAdesivosP2() { IndexAdesivosP2 += 1; }
-    void ProximoAdesivosP3() { IndexAdesivosP3 += 1; }
-    void AnteriorAdesivos() { IndexAdesivos -= 1; }
-    void AnteriorAdesivosP1() { IndexAdesivosP1 -= 1; }
-    void AnteriorAdesivosP2() { IndexAdesivosP2 -= 1; }
-    void AnteriorAdesivosP3() { IndexAdesivosP3 -= 1; }
+    void ProximoAdesivos() { IndexAdesivos = wrappingAdd(IndexAdesivos, 1); }
+    void ProximoAdesivosP1() { IndexAdesivosP1 = wrappingAdd(IndexAdesivosP1, 1); }
+    void ProximoAdesivosP2() { IndexAdesivosP2 = wrappingAdd(IndexAdesivosP2, 1); }
+    void ProximoAdesivosP3() { IndexAdesivosP3 = wrappingAdd(IndexAdesivosP3, 1); }
+    void AnteriorAdesivos() { IndexAdesivos = wrappingAdd(IndexAdesivos, -1); }
+    void AnteriorAdesivosP1() { IndexAdesivosP1 = wrappingAdd(IndexAdesivosP1, -1); }
+    void AnteriorAdesivosP2() { IndexAdesivosP2 = wrappingAdd(IndexAdesivosP2, -1); }
+    void AnteriorAdesivosP3() { IndexAdesivosP3 = wrappingAdd(IndexAdesivosP3, -1); }
 
     void ComprarPx() { comprarExtra(px()); }
     void ComprarAerofolio() { comprarExtra(aerofolio()); }
@@ -99,10 +100,10 @@ class Oficina : public Component {
     void EntrarAerofolio() { AerofolioBool = true; }
     void SairPx() { sairExtra(px()); }
     void SairAerofolio() { sairExtra(aerofolio()); }
-    void ProximoPx() { IndexPx += 1; }
-    void ProximoAerofolio() { IndexAerofolio += 1; }
-    void AnteriorPx() { IndexPx -= 1; }
-    void AnteriorAerofolio() { IndexAerofolio -= 1; }
+    void ProximoPx() { IndexPx = wrappingAdd(IndexPx, 1); }
+    void ProximoAerofolio() { IndexAerofolio = wrappingAdd(IndexAerofolio, 1); }
+    void AnteriorPx() { IndexPx = wrappingAdd(IndexPx, -1); }
+    void AnteriorAerofolio() { IndexAerofolio = wrappingAdd(IndexAerofolio, -1); }
 
     static void reflect(TypeBuilder<Oficina>& t);
 

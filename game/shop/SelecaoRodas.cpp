@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_error.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/wrapping.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "game/state/DataGame.h"
@@ -24,9 +25,9 @@ void SeleçaoRodas::onStart() {
     buttonOn(BotaoAnterior, "BotaoAnterior").addListener([this] { Anterior(); });
 }
 
-void SeleçaoRodas::Proximo() { DataGame::RodasIndex += 1; }
+void SeleçaoRodas::Proximo() { DataGame::RodasIndex = wrappingAdd(DataGame::RodasIndex, 1); }
 
-void SeleçaoRodas::Anterior() { DataGame::RodasIndex -= 1; }
+void SeleçaoRodas::Anterior() { DataGame::RodasIndex = wrappingAdd(DataGame::RodasIndex, -1); }
 
 void SeleçaoRodas::onTick() {
     const auto& owned = saveKeys::wheels();

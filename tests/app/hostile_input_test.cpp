@@ -124,7 +124,15 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
         {"speaker band width outside its range",
          R"({"objects": [{"id": "cone"}, {"id": "s", "components": [
              {"type": "AudioSourceGetSpectrumDataExample", "speaker": "cone", "fidelity": 0}]}]})",
-         "", 1, "$.objects[1].components[0].fidelity: must be 1.000000 to 100.000000"},
+         "", 1, "$.objects[1].components[0].fidelity: must be 1 to 100, got 0"},
+        {"speaker band width just past its range", "",
+         R"([{"set": "speaker", "component": "AudioSourceGetSpectrumDataExample",
+              "field": "fidelity", "value": 1e38}])",
+         1, "fidelity: must be 1 to 100, got 9.99999968e+37"},
+        {"speaker band width too small to show", "",
+         R"([{"set": "speaker", "component": "AudioSourceGetSpectrumDataExample",
+              "field": "fidelity", "value": 1e-45}])",
+         1, "fidelity: must be 1 to 100, got 1.40129846e-45"},
         {"spectrum size not a power of two",
          R"({"objects": [{"id": "s", "components": [
              {"type": "AudioSourceGetSpectrumDataExample", "nSamples": 1000}]}]})",
@@ -161,6 +169,18 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
          "scene.json: not valid JSON: line 1, column 22: syntax error while parsing value - "
          "invalid string: ill-formed UTF-8 byte; "
          "last read: '\"\\xff'"},
+        // Control bytes a file names are shown escaped, also where a step or a frame names them.
+        {"control bytes in a step's id", "", R"([{"click": "\u001b[2Jgone"}])", 1,
+         "step 1: no object with id '\\x1b[2Jgone'"},
+        {"control bytes in a scene's names",
+         R"({"objects": [{"id": "m\u001b[2J", "name": "\u0007bell",
+                          "components": [{"type": "SpeedOMeter"}]}]})",
+         R"([{"frames": 1}])", 0, "SpeedOMeter on '\\x07bell' (id m\\x1b[2J), frame tick"},
+        {"a dump that goes nowhere", "", R"([{"dump": false}])", 2,
+         "step 1 (dump): dump: expected a path or true"},
+        {"a dump to no name", "", R"([{"dump": ""}])", 2,
+         "step 1 (dump): dump: expected a path or true"},
+        {"frames written as a float", "", R"([{"frames": 1e3, "dt": 0}, {"frames": 2.0}])", 0, ""},
         // Nesting deeper than any format of ours.
         {"deep nesting",
          "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "", 1,
@@ -172,6 +192,27 @@ TEST_F(HostileFiles, ScenesAndScriptsAreRefusedWithTheFileAndThePlace) {
             << c.name << "\nwanted: " << c.message << "\ngot: " << out_;
         // Nothing raw: every byte of the output is printable UTF-8 or a newline.
         EXPECT_EQ(out_.find('\xff'), std::string::npos) << c.name;
+        for (const char b : out_) {
+            EXPECT_TRUE(b == '\n' || static_cast<unsigned char>(b) >= 0x20)
+                << c.name << ": control byte " << int(b) << " in the output";
+        }
+    }
+}
+
+// The report of each step names what the script named: escaped, as in the error lines.
+TEST_F(HostileFiles, StepReportsShowControlBytesEscaped) {
+    writeText(dir_ / "script.json", R"([{"press": "\u001b[2J"}, {"hold": "\u0007"}])");
+    const std::string log = (dir_ / "out.log").string();
+    ASSERT_EQ(runGame({"--headless", "--prefs", ":memory:", "--scene", "garage", "--script",
+                       (dir_ / "script.json").string()},
+                      log),
+              0);
+    const std::string out = readFile(log);
+    EXPECT_NE(out.find("pressed key \\x1b[2J"), std::string::npos) << out;
+    EXPECT_NE(out.find("holding key \\x07"), std::string::npos) << out;
+    for (const char b : out) {
+        EXPECT_TRUE(b == '\n' || static_cast<unsigned char>(b) >= 0x20)
+            << "control byte " << int(b) << " in the output";
     }
 }
 
@@ -254,6 +295,7 @@ TEST_F(HostileFiles, HostileSettingsAreReportedAndTheGamePlaysOn) {
     writeText(assets / "config" / "input.json", R"({"axes": [1e400]})");
     writeText(assets / "config" / "physics.json", std::string(5000, '[') + std::string(5000, ']'));
     writeText(assets / "config" / "ads.json", "{\"units\": \"\xff\"}");
+    writeText(assets / "config" / "component_defaults.json", R"({"Text": {"fontSize": 1e400}})");
     writeText(dir_ / "scene.json", kScene);
     const std::string dump = (dir_ / "dump.json").string();
     const std::string log = (dir_ / "out.log").string();
@@ -269,6 +311,9 @@ TEST_F(HostileFiles, HostileSettingsAreReportedAndTheGamePlaysOn) {
                       "'1e400'"),
           std::string("physics.json: not valid JSON: line 1, column 257: nested deeper than 256 "
                       "levels"),
+          std::string("component defaults ignored: ") + assets.string() +
+              "/config/component_defaults.json: not valid JSON: line 1, column 27: number "
+              "overflow parsing '1e400'",
           std::string("ads.json: invalid JSON at line 1, column 12: syntax error while parsing "
                       "value - invalid string: ill-formed UTF-8 byte; last read: '\\\"\\\\xff'")}) {
         EXPECT_NE(errors.find(wanted), std::string::npos) << wanted << "\nin " << errors;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/meta/codec.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/state_dump.h"
 #include "engine/ui/button.h"
@@ -168,6 +169,41 @@ TEST(SceneLoader, ValuesBeyondTheirTypeAreRefusedNotWrapped) {
         EXPECT_NE(loaded.error().find(c.message), std::string::npos)
             << "got: " << loaded.error() << "\nwanted: " << c.message;
     }
+}
+
+// A whole number may be written as 3.0 or 1e3 (tools write floats); a fraction or a number past
+// the field's range is refused, and the lower bound holds for non-negative numbers too.
+TEST(SceneLoader, IntegersAreWholeNumbersHoweverTheyAreWritten) {
+    const struct {
+        const char* text;
+        long long lo;
+        long long hi;
+        long long value;  // read, when message is empty
+        const char* message;
+    } cases[] = {
+        {"3.0", 0, 10, 3, ""},
+        {"1e3", 0, 1000, 1000, ""},
+        {"-2.0", -5, 5, -2, ""},
+        {"-0.0", 0, 5, 0, ""},
+        {"0", 1, 10, 0, "integer 0 is outside 1 to 10"},
+        {"5", 6, 10, 0, "integer 5 is outside 6 to 10"},
+        {"1e4", 0, 1000, 0, "integer 10000.0 is outside 0 to 1000"},
+        {"1.5", 0, 10, 0, "expected an integer"},
+        {"1e300", 0, 10, 0, "expected an integer"},
+        {"\"3\"", 0, 10, 0, "expected an integer"},
+    };
+    for (const auto& c : cases) {
+        long long out = -99;
+        const std::string err = readInteger(json::parse(c.text), c.lo, c.hi, out);
+        EXPECT_EQ(err, c.message) << c.text;
+        if (err.empty()) {
+            EXPECT_EQ(out, c.value) << c.text;
+        }
+    }
+    auto loaded = loadSceneJson(json::parse(R"({"objects": [{"id": "a", "layer": 9.0,
+                        "components": [{"type": "Recorder", "pings": 4.0}]}]})"),
+                                "whole.json", testing::testRegistry());
+    ASSERT_TRUE(loaded) << loaded.error();
 }
 
 TEST(SceneLoader, ABadFileLeavesTheRunningSceneAlone) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/game/game_session.h"
 
 namespace rodovia {
@@ -42,6 +44,20 @@ TEST(SelectionCar, NextAndPreviousStepTheIndex) {
     EXPECT_EQ(activeOf(s, "model"), std::vector<int>{6});
     s.play({{{"click", "previous"}}, {{"click", "previous"}}, frames(1)});
     EXPECT_EQ(DataGame::TruckIndex, 4);
+}
+
+// A save or a script may start the index at either end of int: a step past it wraps around.
+TEST(SelectionCar, AStepPastTheEndOfIntWrapsAround) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    auto call = [](const char* op) {
+        return json{{"call", "selector"}, {"component", "SelectionCar"}, {"operation", op}};
+    };
+    GameSession s("garage");
+    s.play({setIndex(kMax), call("Proximo")});
+    EXPECT_EQ(DataGame::TruckIndex, kMin);
+    s.play({call("Anterior")});
+    EXPECT_EQ(DataGame::TruckIndex, kMax);
 }
 
 TEST(SelectionCar, AFractionalLastIndexNeverHidesNext) {

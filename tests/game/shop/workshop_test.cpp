@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/game/game_session.h"
 #include "tests/game/shop/shop_steps.h"
 
@@ -228,6 +230,35 @@ TEST(Workshop, StickersBoughtSurviveTheTripToTheGarage) {
     EXPECT_EQ(DataGame::UsarAdesivosP1Float[0], 1.0f);
     EXPECT_EQ(DataGame::Dinheiro, 5000 - 1500);
     EXPECT_EQ(d["errors"], json::array());
+}
+
+// A scene or a save may start a browse index at either end of int: a step past it wraps around.
+TEST(Workshop, BrowseIndicesWrapAroundPastTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* field;
+        const char* next;
+        const char* previous;
+    } families[] = {{"IndexAdesivos", "ProximoAdesivos", "AnteriorAdesivos"},
+                    {"IndexAdesivosP1", "ProximoAdesivosP1", "AnteriorAdesivosP1"},
+                    {"IndexAdesivosP2", "ProximoAdesivosP2", "AnteriorAdesivosP2"},
+                    {"IndexAdesivosP3", "ProximoAdesivosP3", "AnteriorAdesivosP3"},
+                    {"IndexPx", "ProximoPx", "AnteriorPx"},
+                    {"IndexAerofolio", "ProximoAerofolio", "AnteriorAerofolio"}};
+    for (const auto& f : families) {
+        GameSession s("workshop");
+        json d = s.play({setWorkshop(f.field, kMax), callWorkshop(f.next)});
+        EXPECT_EQ(d["objects"]["workshop"]["components"]["Oficina"][f.field], kMin) << f.field;
+        d = s.play({callWorkshop(f.previous)});
+        EXPECT_EQ(d["objects"]["workshop"]["components"]["Oficina"][f.field], kMax) << f.field;
+    }
+    // The wheel set index is saved: the browse buttons step it from whatever the save held.
+    GameSession s("workshop");
+    s.play({frames(1), setStatic("RodasIndex", kMin), frames(1), click("wheelPrevious")});
+    EXPECT_EQ(DataGame::RodasIndex, kMax);
+    s.play({click("wheelNext")});
+    EXPECT_EQ(DataGame::RodasIndex, kMin);
 }
 
 }  // namespace
