@@ -39,6 +39,7 @@ bool AudioSource::ready() {
     if (!c.ok() && !c.error.empty()) w.log().error(where + ": " + c.error);
     if (c.ok()) audio.setClip(source_, c.clip);
     audio.setVolume(source_, volume_);
+    audio.setGroup(source_, music ? SoundGroup::Music : SoundGroup::Effects);
     audio.setPitch(source_, pitch_);
     return source_.valid();
 }
@@ -51,6 +52,7 @@ void AudioSource::play() {
     if (!ready()) return;
     AudioSystem& audio = system_->audio();
     audio.setLoop(source_, loop);
+    audio.setGroup(source_, music ? SoundGroup::Music : SoundGroup::Effects);
     audio.play(source_);
 }
 
@@ -81,6 +83,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     FIELD(t, toneAmplitude);
     FIELD(t, playOnAwake);
     FIELD(t, loop);
+    FIELD(t, music);
     t.property("volume", &AudioSource::volume, &AudioSource::setVolume);
     t.property("pitch", &AudioSource::pitch, &AudioSource::setPitch);
     OPERATION(t, play);

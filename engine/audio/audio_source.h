@@ -5,6 +5,7 @@
 //
 // Scene fields: clip (path under assets/, e.g. "sounds/horn.wav"), toneFrequency,
 // toneSeconds, toneAmplitude (used when clip is empty), playOnAwake, loop, volume (0..1),
+// music (the player's music volume applies),
 // pitch (playback rate, 0.5..3; 2 is an octave up and twice as fast).
 // Operations: play, stop.
 #include <string>
@@ -24,7 +25,8 @@ class AudioSource : public Component {
     float toneSeconds = 1;
     float toneAmplitude = 0.5f;
     bool playOnAwake = true;
-    bool loop = false;  // read at each play
+    bool loop = false;   // read at each play
+    bool music = false;  // in the music group: the player's music volume applies
 
     AudioSource() = default;
     ~AudioSource() override;

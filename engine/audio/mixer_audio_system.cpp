@@ -44,7 +44,7 @@ SourceId MixerAudioSystem::createSource() {
         source.voice = voiceCount_++;
         voices_.resize(voiceCount_);
     }
-    voices_.setVolume(source.voice, volumeSteps(source.volume));
+    voices_.setVolume(source.voice, heard(source));
     const SourceId id{nextSource_++};
     sources_.emplace(id.value, source);
     return id;
@@ -72,8 +72,8 @@ bool MixerAudioSystem::play(SourceId id) {
     if (source == nullptr || source->clip == 0) return false;
     // A clip never moves once stored and lives as long as the system: the voice may read it.
     const Clip& clip = *clips_[source->clip - 1];
-    voices_.play(source->voice, clip.samples.data(), clip.frames, source->loop,
-                 volumeSteps(source->volume), source->pitch);
+    voices_.play(source->voice, clip.samples.data(), clip.frames, source->loop, heard(*source),
+                 source->pitch);
     return true;
 }
 
@@ -94,7 +94,35 @@ bool MixerAudioSystem::setVolume(SourceId id, float volume) {
     if (source == nullptr) return false;
     // NaN would survive clamp; treat it as silence.
     source->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    voices_.setVolume(source->voice, volumeSteps(source->volume));
+    voices_.setVolume(source->voice, heard(*source));
+    return true;
+}
+
+namespace {
+
+float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+int MixerAudioSystem::heard(const Source& source) const {
+    return volumeSteps(source.volume * groups_[static_cast<int>(source.group)] * master_);
+}
+
+void MixerAudioSystem::setMasterVolume(float volume) {
+    master_ = unit(volume);
+    for (const auto& [id, source] : sources_) voices_.setVolume(source.voice, heard(source));
+}
+
+void MixerAudioSystem::setGroupVolume(SoundGroup group, float volume) {
+    groups_[static_cast<int>(group)] = unit(volume);
+    for (const auto& [id, source] : sources_) voices_.setVolume(source.voice, heard(source));
+}
+
+bool MixerAudioSystem::setGroup(SourceId id, SoundGroup group) {
+    Source* source = find(id);
+    if (source == nullptr) return false;
+    source->group = group;
+    voices_.setVolume(source->voice, heard(*source));
     return true;
 }
 

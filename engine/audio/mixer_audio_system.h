@@ -32,6 +32,13 @@ class MixerAudioSystem : public AudioSystem {
     [[nodiscard]] bool isPlaying(SourceId source) const override;
     bool setVolume(SourceId source, float volume) override;
     [[nodiscard]] float volume(SourceId source) const override;
+    void setMasterVolume(float volume) override;
+    [[nodiscard]] float masterVolume() const override { return master_; }
+    void setGroupVolume(SoundGroup group, float volume) override;
+    [[nodiscard]] float groupVolume(SoundGroup group) const override {
+        return groups_[static_cast<int>(group)];
+    }
+    bool setGroup(SourceId source, SoundGroup group) override;
     bool setPitch(SourceId source, float pitch) override;
     [[nodiscard]] float pitch(SourceId source) const override;
     bool setLoop(SourceId source, bool loop) override;
@@ -66,9 +73,13 @@ class MixerAudioSystem : public AudioSystem {
         std::size_t voice = 0;
         std::size_t clip = 0;  // index + 1; 0 for none
         float volume = 1.0f;
+        SoundGroup group = SoundGroup::Effects;
         float pitch = 1.0f;
         bool loop = false;
     };
+
+    // What the source sounds at, in the mixer's steps.
+    [[nodiscard]] int heard(const Source& source) const;
 
     ClipResult store(ConvertedClip converted);
     Source* find(SourceId source);
@@ -81,6 +92,8 @@ class MixerAudioSystem : public AudioSystem {
     std::vector<std::size_t> freeVoices_;
     std::size_t voiceCount_ = 0;
     std::uint32_t nextSource_ = 1;
+    float master_ = 1.0f;
+    float groups_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace rodovia

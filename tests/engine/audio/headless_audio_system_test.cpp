@@ -364,6 +364,38 @@ TEST_F(HeadlessSources, LoadsAWavFile) {
 namespace rodovia {
 namespace {
 
+// The player's master and music volumes reach the mix, so the spectrum hears them too.
+struct SettingCase {
+    float master, music;
+    SoundGroup group;
+    float level;
+};
+
+class PlayerVolumes : public HeadlessSources, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(PlayerVolumes, ScaleTheSourcesTheyCoverAtOnce) {
+    const auto [master, music, group, level] = GetParam();
+    const SourceId source = sourceWith(tone());
+    ASSERT_TRUE(audio.setGroup(source, group));
+    audio.play(source);
+    // Set while playing: heard at once, and the source's own volume is left alone.
+    audio.setMasterVolume(master);
+    audio.setGroupVolume(SoundGroup::Music, music);
+    EXPECT_EQ(audio.volume(source), 1.0f);
+    audio.advance(kWindowSeconds);
+    EXPECT_NEAR(toneLevel(), level, 0.003f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlayerVolumes,
+    ::testing::Values(SettingCase{1, 1, SoundGroup::Effects, 0.25f},
+                      SettingCase{0.5f, 1, SoundGroup::Effects, 0.125f},
+                      SettingCase{1, 0.5f, SoundGroup::Effects, 0.25f},  // music only
+                      SettingCase{1, 0.5f, SoundGroup::Music, 0.125f},
+                      SettingCase{0.5f, 0.5f, SoundGroup::Music, 0.0625f},
+                      SettingCase{3, 1, SoundGroup::Effects, 0.25f},  // clamped to 1
+                      SettingCase{0, 1, SoundGroup::Music, 0.0f}));
+
 // The spectrum, whether the sources still play, and the output clock after `advances`.
 struct Heard {
     std::vector<float> spectrum;
