@@ -9,6 +9,7 @@
 #include "engine/physics/physics_module.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render_module.h"
+#include "engine/vehicle/vehicle_module.h"
 #include "game/register_game_types.h"
 
 namespace rodovia {
@@ -20,6 +21,7 @@ const TypeRegistry& gameRegistry() {
         registerRenderTypes(r);
         registerPhysicsComponents(r);
         registerAudioComponents(r);
+        registerVehicleComponents(r);
         registerNetComponents(r);
         registerAdsComponents(r);
         registerGameTypes(r);

@@ -18,12 +18,15 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/interface_layers.h"
 #include "app/journey/autopilot.h"
 #include "app/quit_signals.h"
 #include "app/windowed_app.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/json_text.h"
 #include "engine/core/text_file.h"
 #include "engine/core/world.h"
+#include "engine/input/controls_config.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
@@ -49,6 +52,8 @@ const char* kHelp = R"(usage: rodovia [options]
   --assets DIR         the assets folder (default: the one the game was built with)
   --frames N           with no script: frames to run, 0 to 1000000 (headless default: 120
                        at 60 per second; in the window the game runs until it is closed)
+  --volume V           master volume 0..1, kept with the saved game (default: 1)
+  --music-volume V     music volume 0..1, kept with the saved game (default: 1)
   --screenshot FILE    in the window: after the script (or the frames), save what is shown
                        as PNG (F12 saves one at any time, into the saved-game folder)
   --no-vsync           do not wait for the display between frames
@@ -73,6 +78,7 @@ struct Options {
     long long frames = 120;
     bool framesGiven = false;
     bool quiet = false;
+    std::optional<float> volume, musicVolume;
     bool autopilot = false;
     double soakMinutes = 0;
     std::optional<std::string> screenshot;
@@ -127,7 +133,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
                 o.window.height = h;
             }
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
-                   a == "--locale" || a == "--assets" || a == "--frames" || a == "--soak") {
+                   a == "--locale" || a == "--assets" || a == "--frames" || a == "--volume" ||
+                   a == "--music-volume" || a == "--soak") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") o.scene = v;
             if (a == "--script") o.script = v;
@@ -135,6 +142,12 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
             if (a == "--prefs") o.game.prefsPath = v;
             if (a == "--locale") o.game.locale = v;
             if (a == "--assets") o.game.assetsDir = v;
+            if (a == "--volume" || a == "--music-volume") {
+                char* end = nullptr;
+                const float f = std::strtof(v.c_str(), &end);
+                if (*end || !(f >= 0 && f <= 1)) return a + " needs a number from 0 to 1";
+                (a == "--volume" ? o.volume : o.musicVolume) = f;
+            }
             if (a == "--soak") {
                 char* end = nullptr;
                 o.soakMinutes = std::strtod(v.c_str(), &end);
@@ -190,6 +203,13 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(kHelp, stdout);
+        const std::string path =
+            (o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir) +
+            "/config/controls.json";
+        auto controls = rodovia::ControlsConfig::loadFile(path);
+        std::printf("\ncontrols in the window (%s):\n%s", path.c_str(),
+                    controls ? controls.config->describe().c_str()
+                             : ("  " + controls.error + "\n").c_str());
         return 0;
     }
     if (o.headless && o.screenshot) {
@@ -249,6 +269,9 @@ int main(int argc, char** argv) {
     if (o.autopilot || o.soakMinutes > 0)
         return rodovia::runAutopilot({o.game, o.dump, o.quiet, o.soakMinutes});
     auto world = rodovia::makeGameWorld(o.game);
+    if (o.volume) world->prefs().setFloat(rodovia::kMasterVolumeKey, *o.volume);
+    if (o.musicVolume) world->prefs().setFloat(rodovia::kMusicVolumeKey, *o.musicVolume);
+    if (o.volume || o.musicVolume) rodovia::applyAudioSettings(*world);
     if (renderer) {
         world->addSystem(*renderer);
     } else {
@@ -268,6 +291,8 @@ int main(int argc, char** argv) {
     if (window) {
         rodovia::WindowedApp app(*world, *window, *renderer);
         app.setScreenshotFolder(screenshotFolder());
+        auto interface = rodovia::makeInterfaceLayers(window->handle(), *world);
+        for (rodovia::WindowLayer* layer : interface.list()) app.addLayer(*layer);
         app.setStopWhen([] { return rodovia::quitSignal() != 0; });
         if (o.reportStartup) {
             app.onFirstFrame([] {

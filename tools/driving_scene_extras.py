@@ -59,7 +59,7 @@ def _speaker():
         {"id": "speakerBox", "name": "CaixaSom", "parent": TRUCK, "position": [0, 0.6, -2.55],
          "rotation": [90, 0, 0],
          "components": [{"type": "AudioSource", "clip": "sounds/music_loop.wav", "loop": True,
-                         "playOnAwake": True, "volume": 0.3},
+                         "playOnAwake": True, "volume": 0.3, "music": True},
                         {"type": "AudioSourceGetSpectrumDataExample", "speaker": "speakerCone",
                          "excursion": 0.05}]},
         {"id": "speakerCone", "name": "Cone", "parent": "speakerBox", "scale": [0.7, 0.04, 0.7],

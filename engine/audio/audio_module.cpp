@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/meta/type_registry.h"
+#include "engine/prefs/preference_store.h"
 
 namespace rodovia {
 
@@ -20,7 +21,20 @@ void registerAudioComponents(TypeRegistry& registry) { registry.add<AudioSource>
 //   unset or "device": the SDL mixer on the default device, or SDL's dummy driver without one;
 //   "headless": the software mixer, advanced by the frame time; the same mix, deterministic.
 // Any other value is logged and treated as "device".
+void applyAudioSettings(World& world) {
+    auto* system = world.system<AudioSceneSystem>();
+    if (!system) return;
+    PreferenceStore& prefs = world.prefs();
+    system->audio().setMasterVolume(prefs.getFloat(kMasterVolumeKey, 1.0f));
+    system->audio().setGroupVolume(SoundGroup::Music, prefs.getFloat(kMusicVolumeKey, 1.0f));
+}
+
 void installAudio(World& world) {
+    installAudioSystem(world);
+    applyAudioSettings(world);
+}
+
+void installAudioSystem(World& world) {
     const char* setting = std::getenv("RODOVIA_AUDIO");
     const std::string mode = setting ? setting : "device";
     if (mode != "headless") {

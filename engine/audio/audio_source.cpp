@@ -39,6 +39,8 @@ bool AudioSource::ready() {
     if (!c.ok() && !c.error.empty()) w.log().error(where + ": " + c.error);
     if (c.ok()) audio.setClip(source_, c.clip);
     audio.setVolume(source_, volume_);
+    audio.setGroup(source_, music ? SoundGroup::Music : SoundGroup::Effects);
+    audio.setPitch(source_, pitch_);
     return source_.valid();
 }
 
@@ -50,6 +52,7 @@ void AudioSource::play() {
     if (!ready()) return;
     AudioSystem& audio = system_->audio();
     audio.setLoop(source_, loop);
+    audio.setGroup(source_, music ? SoundGroup::Music : SoundGroup::Effects);
     audio.play(source_);
 }
 
@@ -67,6 +70,12 @@ void AudioSource::setVolume(float v) {
     if (system_ && source_.valid()) system_->audio().setVolume(source_, volume_);
 }
 
+void AudioSource::setPitch(float p) {
+    if (std::isnan(p)) return;
+    pitch_ = std::clamp(p, kMinPitch, kMaxPitch);
+    if (system_ && source_.valid()) system_->audio().setPitch(source_, pitch_);
+}
+
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     FIELD(t, clip);
     FIELD(t, toneFrequency);
@@ -74,17 +83,20 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     FIELD(t, toneAmplitude);
     FIELD(t, playOnAwake);
     FIELD(t, loop);
+    FIELD(t, music);
     t.property("volume", &AudioSource::volume, &AudioSource::setVolume);
+    t.property("pitch", &AudioSource::pitch, &AudioSource::setPitch);
     OPERATION(t, play);
     OPERATION(t, stop);
-    // Sources play at their recorded pitch: there is no pitch control yet, so it reads 1.
     t.observed("playback", [](const AudioSource& s) {
         json heard = s.clip;
         if (s.clip.empty())
             heard = s.toneFrequency > 0 ? json(fmt::format("tone {} Hz", s.toneFrequency))
                                         : json(nullptr);
-        return json{
-            {"clip", heard}, {"playing", s.isPlaying()}, {"volume", s.volume()}, {"pitch", 1.0}};
+        return json{{"clip", heard},
+                    {"playing", s.isPlaying()},
+                    {"volume", s.volume()},
+                    {"pitch", s.pitch()}};
     });
 }
 

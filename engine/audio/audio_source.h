@@ -4,7 +4,9 @@
 // AudioSceneSystem, whose mix the spectrum reads.
 //
 // Scene fields: clip (path under assets/, e.g. "sounds/horn.wav"), toneFrequency,
-// toneSeconds, toneAmplitude (used when clip is empty), playOnAwake, loop, volume (0..1).
+// toneSeconds, toneAmplitude (used when clip is empty), playOnAwake, loop, volume (0..1),
+// music (the player's music volume applies),
+// pitch (playback rate, 0.5..3; 2 is an octave up and twice as fast).
 // Operations: play, stop.
 #include <string>
 
@@ -23,7 +25,8 @@ class AudioSource : public Component {
     float toneSeconds = 1;
     float toneAmplitude = 0.5f;
     bool playOnAwake = true;
-    bool loop = false;  // read at each play
+    bool loop = false;   // read at each play
+    bool music = false;  // in the music group: the player's music volume applies
 
     AudioSource() = default;
     ~AudioSource() override;
@@ -39,6 +42,9 @@ class AudioSource : public Component {
     [[nodiscard]] float volume() const { return volume_; }
     // Clamped to 0..1, heard at once.
     void setVolume(float v);
+    [[nodiscard]] float pitch() const { return pitch_; }
+    // Clamped to kMinPitch..kMaxPitch, heard at once; not a number changes nothing.
+    void setPitch(float p);
 
     static void reflect(TypeBuilder<AudioSource>& t);
 
@@ -50,6 +56,7 @@ class AudioSource : public Component {
     SourceId source_;
     bool attached_ = false;
     float volume_ = 1;
+    float pitch_ = 1;
 };
 
 }  // namespace rodovia

@@ -37,6 +37,13 @@ inline constexpr std::size_t kMaxSpectrumBins = 8192;
     return bins >= kMinSpectrumBins && bins <= kMaxSpectrumBins && (bins & (bins - 1)) == 0;
 }
 
+// What a source is, for the player's volume settings.
+enum class SoundGroup { Effects, Music };
+
+// Pitches accepted by AudioSystem::setPitch; others are clamped into this range.
+inline constexpr float kMinPitch = 0.5f;
+inline constexpr float kMaxPitch = 3.0f;
+
 class AudioSystem {
   public:
     virtual ~AudioSystem() = default;
@@ -67,6 +74,21 @@ class AudioSystem {
     // Clamped to 0..1; heard at once, also while playing.
     virtual bool setVolume(SourceId source, float volume) = 0;
     [[nodiscard]] virtual float volume(SourceId source) const = 0;
+    // The player's volumes, 0..1 (clamped), heard at once: the master volume scales every
+    // source, the music volume the sources of the music group. A source's volume() stays its
+    // own; what it sounds at is volume x group volume x master volume.
+    virtual void setMasterVolume(float volume) = 0;
+    [[nodiscard]] virtual float masterVolume() const = 0;
+    virtual void setGroupVolume(SoundGroup group, float volume) = 0;
+    [[nodiscard]] virtual float groupVolume(SoundGroup group) const = 0;
+    // New sources are effects.
+    virtual bool setGroup(SourceId source, SoundGroup group) = 0;
+
+    // Playback rate: 1 plays the clip as recorded, 2 an octave higher in half the time.
+    // Clamped to kMinPitch..kMaxPitch (infinities too); not a number is refused (false, no
+    // change). Heard at once, also while playing; new sources play at 1.
+    virtual bool setPitch(SourceId source, float pitch) = 0;
+    [[nodiscard]] virtual float pitch(SourceId source) const = 0;
     // Read when play starts: a change reaches a playing source at its next play.
     virtual bool setLoop(SourceId source, bool loop) = 0;
     [[nodiscard]] virtual bool loop(SourceId source) const = 0;

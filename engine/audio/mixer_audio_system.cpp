@@ -6,7 +6,7 @@
 namespace rodovia {
 
 MixerAudioSystem::MixerAudioSystem(OutputFormat format)
-    : history_(format.channels), format_(format), analyzer_(history_) {}
+    : history_(format.channels), voices_(format.channels), format_(format), analyzer_(history_) {}
 
 int MixerAudioSystem::volumeSteps(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128.0f));
@@ -27,11 +27,6 @@ ClipResult MixerAudioSystem::store(ConvertedClip converted) {
     clip->frames = converted.samples.size() / static_cast<std::size_t>(format_.channels);
     clip->samples = std::move(converted.samples);
     clips_.push_back(std::move(clip));
-    std::string error;
-    if (!clipAdded(clips_.size() - 1, error)) {
-        clips_.pop_back();
-        return {{}, std::move(error)};
-    }
     return {ClipId{static_cast<std::uint32_t>(clips_.size())}, {}};
 }
 
@@ -47,9 +42,9 @@ SourceId MixerAudioSystem::createSource() {
         freeVoices_.pop_back();
     } else {
         source.voice = voiceCount_++;
-        voiceAdded(source.voice);
+        voices_.resize(voiceCount_);
     }
-    voiceVolume(source.voice, volumeSteps(source.volume));
+    voices_.setVolume(source.voice, heard(source));
     const SourceId id{nextSource_++};
     sources_.emplace(id.value, source);
     return id;
@@ -58,7 +53,7 @@ SourceId MixerAudioSystem::createSource() {
 bool MixerAudioSystem::destroySource(SourceId id) {
     Source* source = find(id);
     if (source == nullptr) return false;
-    voiceStop(source->voice);
+    voices_.stop(source->voice);
     freeVoices_.push_back(source->voice);
     sources_.erase(id.value);
     return true;
@@ -67,7 +62,7 @@ bool MixerAudioSystem::destroySource(SourceId id) {
 bool MixerAudioSystem::setClip(SourceId id, ClipId clip) {
     Source* source = find(id);
     if (source == nullptr || (clip.valid() && clip.value > clips_.size())) return false;
-    voiceStop(source->voice);
+    voices_.stop(source->voice);
     source->clip = clip.value;
     return true;
 }
@@ -75,19 +70,23 @@ bool MixerAudioSystem::setClip(SourceId id, ClipId clip) {
 bool MixerAudioSystem::play(SourceId id) {
     Source* source = find(id);
     if (source == nullptr || source->clip == 0) return false;
-    return voicePlay(source->voice, source->clip - 1, source->loop, volumeSteps(source->volume));
+    // A clip never moves once stored and lives as long as the system: the voice may read it.
+    const Clip& clip = *clips_[source->clip - 1];
+    voices_.play(source->voice, clip.samples.data(), clip.frames, source->loop, heard(*source),
+                 source->pitch);
+    return true;
 }
 
 bool MixerAudioSystem::stop(SourceId id) {
     Source* source = find(id);
     if (source == nullptr) return false;
-    voiceStop(source->voice);
+    voices_.stop(source->voice);
     return true;
 }
 
 bool MixerAudioSystem::isPlaying(SourceId id) const {
     const Source* source = find(id);
-    return source != nullptr && voicePlaying(source->voice);
+    return source != nullptr && voices_.playing(source->voice);
 }
 
 bool MixerAudioSystem::setVolume(SourceId id, float volume) {
@@ -95,13 +94,54 @@ bool MixerAudioSystem::setVolume(SourceId id, float volume) {
     if (source == nullptr) return false;
     // NaN would survive clamp; treat it as silence.
     source->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    voiceVolume(source->voice, volumeSteps(source->volume));
+    voices_.setVolume(source->voice, heard(*source));
+    return true;
+}
+
+namespace {
+
+float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+int MixerAudioSystem::heard(const Source& source) const {
+    return volumeSteps(source.volume * groups_[static_cast<int>(source.group)] * master_);
+}
+
+void MixerAudioSystem::setMasterVolume(float volume) {
+    master_ = unit(volume);
+    for (const auto& [id, source] : sources_) voices_.setVolume(source.voice, heard(source));
+}
+
+void MixerAudioSystem::setGroupVolume(SoundGroup group, float volume) {
+    groups_[static_cast<int>(group)] = unit(volume);
+    for (const auto& [id, source] : sources_) voices_.setVolume(source.voice, heard(source));
+}
+
+bool MixerAudioSystem::setGroup(SourceId id, SoundGroup group) {
+    Source* source = find(id);
+    if (source == nullptr) return false;
+    source->group = group;
+    voices_.setVolume(source->voice, heard(*source));
     return true;
 }
 
 float MixerAudioSystem::volume(SourceId id) const {
     const Source* source = find(id);
     return source == nullptr ? 0.0f : source->volume;
+}
+
+bool MixerAudioSystem::setPitch(SourceId id, float pitch) {
+    Source* source = find(id);
+    if (source == nullptr || std::isnan(pitch)) return false;
+    source->pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+    voices_.setPitch(source->voice, source->pitch);
+    return true;
+}
+
+float MixerAudioSystem::pitch(SourceId id) const {
+    const Source* source = find(id);
+    return source == nullptr ? 1.0f : source->pitch;
 }
 
 bool MixerAudioSystem::setLoop(SourceId id, bool loop) {

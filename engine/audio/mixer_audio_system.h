@@ -1,6 +1,7 @@
 #pragma once
-// What both backends share: clips in the output format, the source table, and the spectrum of
-// the mix history. A backend supplies the voices (one per source) that actually sound.
+// What both backends share: clips in the output format, the source table, the voices that
+// sound them (one per source, mixed by the engine itself, so pitch and volume behave the same
+// everywhere), and the spectrum of the mix history. A backend decides when the voices mix.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/audio/clip_conversion.h"
 #include "engine/audio/mix_history.h"
 #include "engine/audio/spectrum_analyzer.h"
+#include "engine/audio/voice_mixer.h"
 
 namespace rodovia {
 
@@ -30,6 +32,15 @@ class MixerAudioSystem : public AudioSystem {
     [[nodiscard]] bool isPlaying(SourceId source) const override;
     bool setVolume(SourceId source, float volume) override;
     [[nodiscard]] float volume(SourceId source) const override;
+    void setMasterVolume(float volume) override;
+    [[nodiscard]] float masterVolume() const override { return master_; }
+    void setGroupVolume(SoundGroup group, float volume) override;
+    [[nodiscard]] float groupVolume(SoundGroup group) const override {
+        return groups_[static_cast<int>(group)];
+    }
+    bool setGroup(SourceId source, SoundGroup group) override;
+    bool setPitch(SourceId source, float pitch) override;
+    [[nodiscard]] float pitch(SourceId source) const override;
     bool setLoop(SourceId source, bool loop) override;
     [[nodiscard]] bool loop(SourceId source) const override;
 
@@ -44,35 +55,31 @@ class MixerAudioSystem : public AudioSystem {
         return analyzer_.read(out, channel);
     }
 
+    explicit MixerAudioSystem(OutputFormat format);
+
+    // The voices' volume steps: 0..128.
+    static int volumeSteps(float volume);
+
+    MixHistory history_;
+    VoiceMixer voices_;
+
+  private:
     struct Clip {
         std::vector<float> samples;  // interleaved in the output format
         std::size_t frames = 0;
     };
 
-    explicit MixerAudioSystem(OutputFormat format);
-
-    // The mixer's volume steps: 0..128, as the device mixer uses them.
-    static int volumeSteps(float volume);
-
-    [[nodiscard]] const Clip& clip(std::size_t index) const { return *clips_[index]; }
-    // Called after a clip is stored; false (with `error` set) drops it again.
-    virtual bool clipAdded(std::size_t index, std::string& error) = 0;
-    // Voice `voice` exists from now on (voices are numbered from 0 and reused).
-    virtual void voiceAdded(std::size_t voice) = 0;
-    virtual bool voicePlay(std::size_t voice, std::size_t clip, bool loop, int volumeSteps) = 0;
-    virtual void voiceStop(std::size_t voice) = 0;
-    [[nodiscard]] virtual bool voicePlaying(std::size_t voice) const = 0;
-    virtual void voiceVolume(std::size_t voice, int volumeSteps) = 0;
-
-    MixHistory history_;
-
-  private:
     struct Source {
         std::size_t voice = 0;
         std::size_t clip = 0;  // index + 1; 0 for none
         float volume = 1.0f;
+        SoundGroup group = SoundGroup::Effects;
+        float pitch = 1.0f;
         bool loop = false;
     };
+
+    // What the source sounds at, in the mixer's steps.
+    [[nodiscard]] int heard(const Source& source) const;
 
     ClipResult store(ConvertedClip converted);
     Source* find(SourceId source);
@@ -85,6 +92,8 @@ class MixerAudioSystem : public AudioSystem {
     std::vector<std::size_t> freeVoices_;
     std::size_t voiceCount_ = 0;
     std::uint32_t nextSource_ = 1;
+    float master_ = 1.0f;
+    float groups_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace rodovia

@@ -72,19 +72,27 @@ std::unique_ptr<SdlAudioSystem> SdlAudioSystem::open(Log& log) {
 SdlAudioSystem::SdlAudioSystem(OutputFormat format, std::string driver)
     : MixerAudioSystem(format), driver_(std::move(driver)) {
     Mix_AllocateChannels(0);
+    Mix_HookMusic(&SdlAudioSystem::mixVoices, this);
     Mix_SetPostMix(&SdlAudioSystem::postMix, this);
 }
 
 SdlAudioSystem::~SdlAudioSystem() {
     Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    chunks_.clear();
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
 
-void SdlAudioSystem::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+// Audio thread: the stream holds silence in the output format; the voices go first, before
+// anything the mixer adds itself. SDL's stream buffers are aligned for floats.
+void SdlAudioSystem::mixVoices(void* self, unsigned char* stream, int length) {
+    auto* system = static_cast<SdlAudioSystem*>(self);
+    const auto frameBytes = sizeof(float) * static_cast<std::size_t>(system->outputChannels());
+    if (length <= 0) return;
+    system->voices_.mix(reinterpret_cast<float*>(stream),
+                        static_cast<std::size_t>(length) / frameBytes);
+}
 
 // Audio thread: the final mix, in the output format.
 void SdlAudioSystem::postMix(void* self, unsigned char* stream, int length) {
@@ -92,41 +100,6 @@ void SdlAudioSystem::postMix(void* self, unsigned char* stream, int length) {
     const auto frameBytes = sizeof(float) * static_cast<std::size_t>(system->outputChannels());
     if (length <= 0) return;
     system->history_.push(stream, static_cast<std::size_t>(length) / frameBytes);
-}
-
-bool SdlAudioSystem::clipAdded(std::size_t index, std::string& error) {
-    const Clip& data = clip(index);
-    // The chunk borrows the clip's samples, which never move and outlive it.
-    Mix_Chunk* chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(data.samples.data())),
-                          static_cast<Uint32>(data.samples.size() * sizeof(float)));
-    if (chunk == nullptr) {
-        error = fmt::format("audio: cannot make a mixer chunk: {}", Mix_GetError());
-        return false;
-    }
-    if (chunks_.size() <= index) chunks_.resize(index + 1);
-    chunks_[index].reset(chunk);
-    return true;
-}
-
-void SdlAudioSystem::voiceAdded(std::size_t voice) {
-    Mix_AllocateChannels(static_cast<int>(voice + 1));
-}
-
-bool SdlAudioSystem::voicePlay(std::size_t voice, std::size_t clip, bool loop, int volumeSteps) {
-    const int channel = static_cast<int>(voice);
-    Mix_Volume(channel, volumeSteps);
-    return Mix_PlayChannel(channel, chunks_[clip].get(), loop ? -1 : 0) == channel;
-}
-
-void SdlAudioSystem::voiceStop(std::size_t voice) { Mix_HaltChannel(static_cast<int>(voice)); }
-
-bool SdlAudioSystem::voicePlaying(std::size_t voice) const {
-    return Mix_Playing(static_cast<int>(voice)) != 0;
-}
-
-void SdlAudioSystem::voiceVolume(std::size_t voice, int volumeSteps) {
-    Mix_Volume(static_cast<int>(voice), volumeSteps);
 }
 
 }  // namespace rodovia

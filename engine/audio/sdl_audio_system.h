@@ -1,12 +1,13 @@
 #pragma once
-// Audio through SDL2_mixer on the real device. With no usable device it falls back to SDL's
-// dummy driver, which mixes and discards, so the game and its spectrum behave the same.
+// Audio through SDL2_mixer on the real device. The engine's voices mix on the mixer's audio
+// thread through its music hook (the mixer's own channels stay unused: they have no pitch),
+// and the post-mix hook copies the final mix, as heard, into the history the spectrum reads.
+// With no usable device it falls back to SDL's dummy driver, which mixes and discards, so the
+// game and its spectrum behave the same.
 #include <memory>
 #include <string>
 
 #include "engine/audio/mixer_audio_system.h"
-
-struct Mix_Chunk;
 
 namespace rodovia {
 
@@ -31,21 +32,10 @@ class SdlAudioSystem final : public MixerAudioSystem {
   private:
     SdlAudioSystem(OutputFormat format, std::string driver);
 
-    bool clipAdded(std::size_t index, std::string& error) override;
-    void voiceAdded(std::size_t voice) override;
-    bool voicePlay(std::size_t voice, std::size_t clip, bool loop, int volumeSteps) override;
-    void voiceStop(std::size_t voice) override;
-    [[nodiscard]] bool voicePlaying(std::size_t voice) const override;
-    void voiceVolume(std::size_t voice, int volumeSteps) override;
-
+    static void mixVoices(void* self, unsigned char* stream, int length);
     static void postMix(void* self, unsigned char* stream, int length);
 
-    struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const;
-    };
-
     std::string driver_;
-    std::vector<std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks_;
 };
 
 }  // namespace rodovia

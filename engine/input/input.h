@@ -19,6 +19,12 @@
 
 namespace rodovia {
 
+// A press or release of the primary pointer, where it happened (pixels, top-left origin).
+struct PointerEvent {
+    bool down = false;
+    Vector3 position;
+};
+
 // Where an axis takes its motion from when the window feeds it.
 enum class AxisSource {
     PointerX,  // pointer motion to the right, in pixels (one-finger drag on touch)
@@ -59,6 +65,17 @@ class Input {
         pointerPosition_ = position;
     }
     [[nodiscard]] bool pointerHeld() const { return pointerHeld_; }
+    // The window's way in: sets the held state and keeps the edge for the widgets, so a press
+    // and release inside one frame still make a click.
+    void pointerEvent(bool down, Vector3 position) {
+        setPointer(down, position);
+        pointerEvents_.push_back({down, position});
+    }
+    void movePointer(Vector3 position) { pointerPosition_ = position; }
+    // The presses and releases since the last call, in order.
+    [[nodiscard]] std::vector<PointerEvent> takePointerEvents() {
+        return std::exchange(pointerEvents_, {});
+    }
     [[nodiscard]] Vector3 pointerPosition() const { return pointerPosition_; }
 
     // Replaces the axis definitions; from now on unknown names are reported.
@@ -142,6 +159,7 @@ class Input {
     mutable std::set<std::string, std::less<>> reported_;
     bool pointerHeld_ = false;
     Vector3 pointerPosition_;
+    std::vector<PointerEvent> pointerEvents_;
 };
 
 }  // namespace rodovia

@@ -43,10 +43,49 @@ std::string png(Bytes b) {
     return "truncated PNG";
 }
 
+// The Huffman tables a DHT segment defines, by class (0 DC, 1 AC) and id (0..3).
+bool defineHuffmanTables(Bytes segment, bool (&defined)[2][4]) {
+    std::size_t at = 0;
+    while (at < segment.size()) {
+        if (at + 17 > segment.size()) return false;
+        const std::uint8_t tableClass = segment[at] >> 4, id = segment[at] & 15;
+        if (tableClass > 1 || id > 3) return false;
+        std::size_t codes = 0;
+        for (std::size_t i = 1; i <= 16; ++i) codes += segment[at + i];
+        if (codes > 256 || at + 17 + codes > segment.size()) return false;
+        defined[tableClass][id] = true;
+        at += 17 + codes;
+    }
+    return true;
+}
+
+// A scan may only use Huffman tables defined before it: a decoder reads an undefined table's
+// memory as it happens to be.
+bool scanTablesDefined(Bytes segment, const bool (&defined)[2][4]) {
+    if (segment.empty()) return false;
+    const std::size_t components = segment[0];
+    if (components < 1 || components > 4 || segment.size() < 1 + 2 * components + 3) {
+        return false;
+    }
+    const std::uint8_t first = segment[1 + 2 * components];
+    const std::uint8_t last = segment[2 + 2 * components];
+    const std::uint8_t refining = segment[3 + 2 * components] >> 4;
+    const bool usesDc = first == 0 && refining == 0;
+    const bool usesAc = last > 0;
+    for (std::size_t c = 0; c < components; ++c) {
+        const std::uint8_t tables = segment[2 + 2 * c];
+        const std::uint8_t dc = tables >> 4, ac = tables & 15;
+        if (usesDc && (dc > 3 || !defined[0][dc])) return false;
+        if (usesAc && (ac > 3 || !defined[1][ac])) return false;
+    }
+    return true;
+}
+
 // Segments from SOI on; a scan's entropy-coded data runs to the next marker; up to EOI.
 std::string jpeg(Bytes b) {
     std::size_t at = 2;
     bool scanned = false;
+    bool huffman[2][4] = {};
     while (at < b.size()) {
         if (b[at] != 0xFF) return "damaged JPEG";
         while (at < b.size() && b[at] == 0xFF) ++at;  // fill bytes
@@ -57,8 +96,12 @@ std::string jpeg(Bytes b) {
         if (at + 2 > b.size()) break;
         const std::size_t length = (std::size_t{b[at]} << 8) | b[at + 1];
         if (length < 2 || length > b.size() - at) break;
+        const Bytes segment = b.subspan(at + 2, length - 2);
         at += length;
+        if (marker == 0xC4 && !defineHuffmanTables(segment, huffman)) return "damaged JPEG";
         if (marker != 0xDA) continue;  // SOS: entropy-coded data follows
+        if (!scanTablesDefined(segment, huffman))
+            return "JPEG scan with an undefined Huffman table";
         scanned = true;
         while (at + 1 < b.size()) {
             if (b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7))

@@ -63,6 +63,29 @@ float towards(float current, float target, float maxStep) {
     return std::max(current - maxStep, target);
 }
 
+// Sideways speed of each wheel's contact point along its steered axle laid on the ground, as
+// the tyre forces see it, from the last wheel update.
+float sidewaysSlip(const btRaycastVehicle& v, const btRigidBody& chassis) {
+    float fastest = 0;
+    for (int i = 0; i < kWheels; ++i) {
+        const btWheelInfo& w = v.getWheelInfo(i);
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        const btVector3& normal = w.m_raycastInfo.m_contactNormalWS;
+        btVector3 axle = w.m_worldTransform.getBasis().getColumn(0);  // spin keeps it
+        axle -= normal * axle.dot(normal);
+        if (axle.length2() < 1e-6f) continue;
+        axle.normalize();
+        // Only the turn about the ground's normal: the body rocking on its springs moves the
+        // contact points too, but does not slide the tyres.
+        const btVector3 at = w.m_raycastInfo.m_contactPointWS - chassis.getCenterOfMassPosition();
+        const btVector3 turn = normal * chassis.getAngularVelocity().dot(normal);
+        const btVector3 velocity = chassis.getLinearVelocity() + turn.cross(at);
+        const float side = std::abs(velocity.dot(axle));
+        fastest = std::max(fastest, side);
+    }
+    return fastest;
+}
+
 std::string named(const SceneObject& o) {
     return "'" + o.path() + "'" + (o.id.empty() ? "" : " (id " + o.id + ")");
 }
@@ -172,6 +195,9 @@ void VehicleController::onPhysicsTick() {
     }
     steer_ = towards(steer_, cmd.steer * maxSteerAngle, steerSpeed * dt);
     const bool handbrake = cmd.handbrake;
+    throttle_ = drive > 0 ? drive / engineForce : (drive < 0 ? -drive / reverseForce : 0);
+    braking_ = brakeForce > 0 ? brake / brakeForce : 0;
+    handbrake_ = handbrake;
 
     btRaycastVehicle& v = rig_->vehicle;
     const int driven = allWheelDrive ? 4 : 2;
@@ -197,6 +223,8 @@ void VehicleController::onPhysicsTick() {
         const float resist = dragCoefficient * speed * speed + roll;
         chassis->applyCentralForce(-velocity / speed * resist);
     }
+    // Measured before this tick's tyre forces take the sideways speed out again.
+    slipSpeed_ = sidewaysSlip(v, *chassis);
     v.updateVehicle(dt);
 
     const size_t n = std::min<size_t>(wheelObjects.size(), kWheels);

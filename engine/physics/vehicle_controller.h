@@ -96,6 +96,15 @@ class VehicleController : public Component {
     [[nodiscard]] const std::optional<DriveCommand>& command() const { return command_; }
     // Wheels touching the ground after the last tick.
     [[nodiscard]] int wheelsOnGround() const;
+    // What the driver asked for at the last tick, for sounds and gauges: the engine's pull as a
+    // fraction of engineForce (or of reverseForce when reversing), 0..1; the service brake as a
+    // fraction of brakeForce, 0..1; and whether the handbrake is held.
+    [[nodiscard]] float throttle() const { return throttle_; }
+    [[nodiscard]] float braking() const { return braking_; }
+    [[nodiscard]] bool handbrakeOn() const { return handbrake_; }
+    // The fastest a wheel on the ground slides sideways (along its axle), metres per second, as
+    // the last tick met it: about 0 while the tyres grip, rolling straight or cornering.
+    [[nodiscard]] float slipSpeed() const { return slipSpeed_; }
 
     static void reflect(TypeBuilder<VehicleController>& t);
 
@@ -106,6 +115,10 @@ class VehicleController : public Component {
     std::optional<DriveCommand> command_;
     float forwardSpeed_ = 0;
     float steer_ = 0;
+    float throttle_ = 0;
+    float braking_ = 0;
+    float slipSpeed_ = 0;
+    bool handbrake_ = false;
     bool reported_ = false;
 };
 

@@ -29,6 +29,8 @@ struct Codec<ClickBinding> {
 class Button : public Component {
   public:
     bool interactable = true;
+    // What the button shows; empty: its object's name in words.
+    std::string caption;
     Array<ClickBinding> onClick;
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -38,6 +40,7 @@ class Button : public Component {
 
     static void reflect(TypeBuilder<Button>& t) {
         FIELD(t, interactable);
+        FIELD(t, caption);
         FIELD(t, onClick);
     }
 

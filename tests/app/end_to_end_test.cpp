@@ -74,6 +74,8 @@ TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
          "nowhere.json: cannot be read"},
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"--frames", "x"}, 2, "--frames needs a whole number"},
+        {{"--volume", "1.5"}, 2, "--volume needs a number from 0 to 1"},
+        {{"--music-volume", "loud"}, 2, "--music-volume needs a number from 0 to 1"},
     };
     for (const auto& c : cases) {
         std::string log = (dir / "out.log").string();
@@ -82,9 +84,14 @@ TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
     }
     std::string log = (dir / "help.log").string();
     EXPECT_EQ(runGame({"--help"}, log), 0);
-    for (const char* option :
-         {"--headless", "--scene", "--script", "--dump", "--prefs", "--locale"}) {
+    for (const char* option : {"--headless", "--scene", "--script", "--dump", "--prefs", "--locale",
+                               "--volume", "--music-volume"}) {
         EXPECT_NE(readFile(log).find(option), std::string::npos) << option;
+    }
+    // The key bindings, read from the controls file.
+    for (const char* binding : {"w: W Up", "click hornButton (up: hornStopButton): H pad:x",
+                                "touch pads: left a, right d, gas w, brake s"}) {
+        EXPECT_NE(readFile(log).find(binding), std::string::npos) << binding;
     }
     std::filesystem::remove_all(dir);
 }

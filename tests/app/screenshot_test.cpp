@@ -2,6 +2,7 @@
 // known colours at known places catch a blank, black or broken picture, and a hash of every
 // pixel catches any change. After a deliberate change to what is drawn, look at the PNGs
 // under build/<preset>/screenshots and run scripts/update-screenshots.sh.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_setup.h"
+#include "app/interface_layers.h"
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
 #include "engine/window/screenshot.h"
@@ -37,9 +39,13 @@ class SceneShot : public ::testing::Test {
         world = makeGameWorld(o);
         world->addSystem(*renderer);
         app = std::make_unique<WindowedApp>(*world, *window, *renderer);
+        // The interface over the scene, as the game draws it.
+        interface = makeInterfaceLayers(window->handle(), *world);
+        for (WindowLayer* layer : interface.list()) app->addLayer(*layer);
     }
     void TearDown() override {
         app.reset();
+        interface = {};
         if (world && renderer) world->removeSystem(*renderer);
         world.reset();
         renderer.reset();
@@ -83,6 +89,7 @@ class SceneShot : public ::testing::Test {
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<World> world;
     std::unique_ptr<WindowedApp> app;
+    InterfaceLayers interface;
 };
 
 bool isSky(Rgb p) { return p.b > 170 && p.b > p.r + 30 && p.g > p.r; }
@@ -137,6 +144,60 @@ TEST_F(SceneShot, DrivingShowsTheTruckAndTheRouteInTheMinimap) {
     EXPECT_EQ(outside, 0) << "the driving view leaves the minimap's layers out";
     Rgb mapBackground = rgbAt(img, 1240, 270);
     EXPECT_NEAR(mapBackground.g, 43, 3);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+void pushEvent(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// The real app loop with synthetic SDL events: a mouse click on the garage's next button
+// selects the next truck, and a finger on the gas pad of the driving scene moves the truck.
+TEST_F(SceneShot, AClickAndATouchPlayThroughTheAppLoop) {
+    ASSERT_FALSE(world->loadSceneNow("garage"));
+    for (int i = 0; i < 2; ++i) app->frame(1.0f / 60);
+    ASSERT_EQ(DataGame::TruckIndex, 0);
+    const SceneObject* next = world->findById("next");
+    GuiRect r;
+    for (const WidgetView& v : interface.gui->widgets())
+        if (v.object == next) r = v.rect;
+    ASSERT_GT(r.width, 0);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window->handle(), &ww, &wh);
+    const float toPoints = static_cast<float>(ww) / static_cast<float>(world->screen().width);
+    for (bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window->handle());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>((r.x + r.width / 2) * toPoints);
+        e.button.y = static_cast<int>((r.y + r.height / 2) * toPoints);
+        pushEvent(e);
+    }
+    app->frame(1.0f / 60);
+    EXPECT_EQ(DataGame::TruckIndex, 1);
+
+    ASSERT_FALSE(world->loadSceneNow("driving"));
+    interface.input->setTouchPadMode(SdlInputLayer::TouchPadMode::Always);
+    for (int i = 0; i < 20; ++i) app->frame(1.0f / 60);
+    const GuiRect gas = interface.input->touchControls().rect(TouchControls::Gas);
+    SceneObject* truck = world->findById("truck");
+    ASSERT_NE(truck, nullptr);
+    const Vector3 start = truck->transform.position();
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = 1;
+    f.tfinger.x = (gas.x + gas.width / 2) / static_cast<float>(world->screen().width);
+    f.tfinger.y = (gas.y + gas.height / 2) / static_cast<float>(world->screen().height);
+    pushEvent(f);
+    for (int i = 0; i < 60; ++i) app->frame(1.0f / 60);
+    EXPECT_TRUE(world->input().keyHeld("w"));
+    EXPECT_GT(distance(truck->transform.position(), start), 0.5f);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Sources on the headless mixer: what plays, for how long, and how loud, as the spectrum hears it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -190,6 +192,98 @@ TEST_F(HeadlessSources, ClipAtAnotherRateKeepsItsPitchAndLength) {
               static_cast<std::ptrdiff_t>(kToneBin));
 }
 
+// The dominant bin of the latest window, and its level.
+std::pair<std::ptrdiff_t, float> peak(AudioSystem& audio) {
+    audio.beginFrame();
+    std::vector<float> spectrum(kBins);
+    EXPECT_TRUE(audio.spectrum(spectrum));
+    const auto top = std::max_element(spectrum.begin(), spectrum.end());
+    return {top - spectrum.begin(), *top};
+}
+
+struct PitchCase {
+    float pitch;
+    std::ptrdiff_t bin;  // where the tone of bin 16 lands
+};
+
+class HeadlessPitch : public HeadlessSources, public ::testing::WithParamInterface<PitchCase> {};
+
+TEST_P(HeadlessPitch, MovesTheToneByTheRate) {
+    const auto [pitch, bin] = GetParam();
+    const SourceId source = sourceWith(tone(1.0));
+    audio.setLoop(source, true);
+    ASSERT_TRUE(audio.setPitch(source, pitch));
+    EXPECT_EQ(audio.pitch(source), pitch);
+    audio.play(source);
+    audio.advance(1.5 * kWindowSeconds);
+    const auto [at, level] = peak(audio);
+    EXPECT_EQ(at, bin);
+    // Reading between samples loses a little of a tone this far below the rate, no more.
+    EXPECT_NEAR(level, 0.25f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, HeadlessPitch,
+                         ::testing::Values(PitchCase{1.0f, 16}, PitchCase{0.5f, 8},
+                                           PitchCase{1.5f, 24}, PitchCase{2.0f, 32},
+                                           PitchCase{3.0f, 48}));
+
+TEST_F(HeadlessSources, PitchIsHeardAtOnceWhilePlaying) {
+    const SourceId source = sourceWith(tone(1.0));
+    audio.setLoop(source, true);
+    audio.play(source);
+    audio.advance(kWindowSeconds);
+    ASSERT_EQ(peak(audio).first, 16);
+    ASSERT_TRUE(audio.setPitch(source, 2.0f));
+    EXPECT_TRUE(audio.isPlaying(source));
+    audio.advance(kWindowSeconds);
+    EXPECT_EQ(peak(audio).first, 32);
+    // A restart keeps the source's pitch.
+    audio.play(source);
+    audio.advance(kWindowSeconds);
+    EXPECT_EQ(peak(audio).first, 32);
+}
+
+TEST_F(HeadlessSources, PitchChangesHowLongAClipPlays) {
+    for (const float pitch : {2.0f, 0.5f}) {
+        const SourceId source = sourceWith(tone(4.0));  // 4 windows long at pitch 1
+        audio.setPitch(source, pitch);
+        audio.play(source);
+        const double lasts = 4.0 * kWindowSeconds / pitch;
+        audio.advance(lasts * 0.95);
+        EXPECT_TRUE(audio.isPlaying(source)) << pitch;
+        audio.advance(lasts * 0.1);
+        EXPECT_FALSE(audio.isPlaying(source)) << pitch;
+        audio.destroySource(source);
+    }
+}
+
+struct PitchClamp {
+    float set;
+    bool accepted;
+    float stored;
+};
+
+TEST_F(HeadlessSources, PitchIsClampedAndNotANumberIsRefused) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const PitchClamp cases[] = {
+        {1.25f, true, 1.25f},     {5.0f, true, kMaxPitch},
+        {0.1f, true, kMinPitch},  {-2.0f, true, kMinPitch},
+        {0.0f, true, kMinPitch},  {kInf, true, kMaxPitch},
+        {-kInf, true, kMinPitch}, {std::numeric_limits<float>::quiet_NaN(), false, 1.5f},
+    };
+    const SourceId source = audio.createSource();
+    EXPECT_EQ(audio.pitch(source), 1.0f);
+    for (const PitchClamp& c : cases) {
+        audio.setPitch(source, 1.5f);
+        EXPECT_EQ(audio.setPitch(source, c.set), c.accepted) << c.set;
+        EXPECT_EQ(audio.pitch(source), c.stored) << c.set;
+    }
+    EXPECT_FALSE(audio.setPitch(SourceId{999}, 2.0f));
+    // A reused voice starts again at pitch 1.
+    audio.destroySource(source);
+    EXPECT_EQ(audio.pitch(audio.createSource()), 1.0f);
+}
+
 struct BadClip {
     std::vector<float> samples;
     int rate;
@@ -270,6 +364,38 @@ TEST_F(HeadlessSources, LoadsAWavFile) {
 namespace rodovia {
 namespace {
 
+// The player's master and music volumes reach the mix, so the spectrum hears them too.
+struct SettingCase {
+    float master, music;
+    SoundGroup group;
+    float level;
+};
+
+class PlayerVolumes : public HeadlessSources, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(PlayerVolumes, ScaleTheSourcesTheyCoverAtOnce) {
+    const auto [master, music, group, level] = GetParam();
+    const SourceId source = sourceWith(tone());
+    ASSERT_TRUE(audio.setGroup(source, group));
+    audio.play(source);
+    // Set while playing: heard at once, and the source's own volume is left alone.
+    audio.setMasterVolume(master);
+    audio.setGroupVolume(SoundGroup::Music, music);
+    EXPECT_EQ(audio.volume(source), 1.0f);
+    audio.advance(kWindowSeconds);
+    EXPECT_NEAR(toneLevel(), level, 0.003f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlayerVolumes,
+    ::testing::Values(SettingCase{1, 1, SoundGroup::Effects, 0.25f},
+                      SettingCase{0.5f, 1, SoundGroup::Effects, 0.125f},
+                      SettingCase{1, 0.5f, SoundGroup::Effects, 0.25f},  // music only
+                      SettingCase{1, 0.5f, SoundGroup::Music, 0.125f},
+                      SettingCase{0.5f, 0.5f, SoundGroup::Music, 0.0625f},
+                      SettingCase{3, 1, SoundGroup::Effects, 0.25f},  // clamped to 1
+                      SettingCase{0, 1, SoundGroup::Music, 0.0f}));
+
 // The spectrum, whether the sources still play, and the output clock after `advances`.
 struct Heard {
     std::vector<float> spectrum;
@@ -278,7 +404,7 @@ struct Heard {
     std::uint64_t rendered = 0;
 };
 
-Heard playThrough(const std::vector<double>& advances) {
+Heard playThrough(const std::vector<double>& advances, float pitch = 1.0f) {
     HeadlessAudioSystem audio;
     // An odd-length looping clip (its loops do not line up with the mix blocks), a short
     // one-shot and an empty clip, all playing.
@@ -293,6 +419,7 @@ Heard playThrough(const std::vector<double>& advances) {
         const SourceId s = audio.createSource();
         audio.setClip(s, c);
         audio.setLoop(s, c == loop || c == empty);
+        audio.setPitch(s, pitch);
         audio.play(s);
         sources.push_back(s);
     }
@@ -320,6 +447,20 @@ TEST(HeadlessLongAdvance, RendersOnlyWhatCanBeHeardAndSoundsTheSame) {
     ASSERT_EQ(once.spectrum.size(), steps.spectrum.size());
     for (std::size_t k = 0; k < kBins; ++k)
         EXPECT_NEAR(once.spectrum[k], steps.spectrum[k], 1e-6f) << "bin " << k;
+}
+
+TEST(HeadlessLongAdvance, PitchedVoicesAreMovedOnAtTheirRate) {
+    for (const float pitch : {1.37f, 0.5f}) {
+        const Heard once = playThrough({60.0}, pitch);
+        const Heard steps = playThrough(std::vector<double>(600, 0.1), pitch);
+        EXPECT_LE(once.rendered, MixHistory::kCapacity);
+        EXPECT_EQ(once.playing, (std::vector<bool>{true, false, false}));
+        for (std::size_t k = 0; k < kBins; ++k)
+            ASSERT_NEAR(once.spectrum[k], steps.spectrum[k], 1e-5f) << pitch << ", bin " << k;
+    }
+    // Where the one-shot's length sits between two advances: 0.5 s at 0.5 lasts 1 s.
+    EXPECT_EQ(playThrough({0.9}, 0.5f).playing[1], true);
+    EXPECT_EQ(playThrough({1.1}, 0.5f).playing[1], false);
 }
 
 }  // namespace

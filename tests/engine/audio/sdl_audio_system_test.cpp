@@ -83,6 +83,33 @@ TEST_F(SdlAudio, OpensOnTheDiskDriverAndItsSpectrumHearsTheMix) {
     EXPECT_EQ(*std::max_element(spectrum.begin(), spectrum.end()), 0.0f);
 }
 
+TEST_F(SdlAudio, PitchReachesTheDeviceMixAtOnce) {
+    auto audio = SdlAudioSystem::open(log);
+    ASSERT_NE(audio, nullptr);
+    const int rate = audio->outputSampleRate();
+    constexpr std::size_t kBins = 1024;
+    constexpr std::size_t kBin = 20;
+    const double hz = static_cast<double>(kBin) * rate / (2.0 * kBins);
+    const ClipResult clip =
+        audio->makeClip(testing::sine(hz, 2.0 * kBins / rate, rate), rate, 1, "tone");
+    ASSERT_TRUE(clip.ok()) << clip.error;
+    const SourceId source = audio->createSource();
+    audio->setClip(source, clip.clip);
+    audio->setLoop(source, true);
+    ASSERT_TRUE(audio->play(source));
+    auto peakBin = [&] {
+        audio->beginFrame();
+        std::vector<float> spectrum(kBins);
+        EXPECT_TRUE(audio->spectrum(spectrum));
+        return std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin();
+    };
+    ASSERT_TRUE(waitForMix(*audio, 4 * kBins));
+    EXPECT_EQ(peakBin(), static_cast<std::ptrdiff_t>(kBin));
+    ASSERT_TRUE(audio->setPitch(source, 2.5f));
+    ASSERT_TRUE(waitForMix(*audio, 4 * kBins));
+    EXPECT_EQ(peakBin(), static_cast<std::ptrdiff_t>(kBin * 5 / 2));
+}
+
 TEST_F(SdlAudio, FallsBackToTheDummyDriverWhenTheDeviceWillNotOpen) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto audio = SdlAudioSystem::open(log);

@@ -189,6 +189,17 @@ TEST(ImageDecode, AJpegHeaderWithoutDataIsNotAHugeTexture) {
     EXPECT_EQ(decoded.error, "not an image (damaged JPEG)");
 }
 
+TEST(ImageDecode, AJpegScanUsingAnUndefinedHuffmanTableIsRefused) {
+    // A decoder reads an undefined table's memory as it happens to be: it must never get there.
+    std::string image = encodeJpeg(test::gradientPixels(16, 8), 16, 8);
+    const std::size_t scan = image.find("\xff\xda");
+    ASSERT_NE(scan, std::string::npos);
+    image[scan + 6] = '\x03';  // the first component's tables: DC 0, AC 3 (never defined)
+    const DecodedImage decoded = decodeImage(bytesOf(image), TextureFormat::RGBA8, 1000);
+    EXPECT_FALSE(decoded.texture);
+    EXPECT_EQ(decoded.error, "not an image (JPEG scan with an undefined Huffman table)");
+}
+
 TEST(ImageDecode, ATopDownBmpKeepsItsRowsTheRightWayUp) {
     const DecodedImage decoded = decodeImage(bytesOf(topDownBmp()), TextureFormat::RGBA8, 4);
     ASSERT_TRUE(decoded.texture) << decoded.error;

@@ -178,6 +178,35 @@ TEST(VehicleController, WithoutADynamicBodyItSaysSoOnce) {
         "VehicleController on 'truck' (id truck): needs a Dynamic RigidBody on the same object"));
 }
 
+TEST(VehicleController, TellsWhatTheDriverAskedForAndHowTheTyresSlide) {
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        const char* key;
+        float throttle, braking;
+        bool handbrake;
+        float slipLow, slipHigh;
+    } cases[] = {
+        {"parked", {0, 0, 0}, nullptr, 0, 0, false, 0, 0.1f},
+        {"pulling away", {0, 0, 0}, "w", 1, 0, false, 0, 0.1f},
+        {"reversing", {0, 0, 0}, "s", 1, 0, false, 0, 0.1f},
+        {"braking", {0, 0, 15}, "s", 0, 1, false, 0, 0.3f},
+        {"handbrake", {0, 0, 15}, "space", 0, 0, true, 0, 0.3f},
+        {"sliding sideways", {8, 0, 0}, nullptr, 0, 0, false, 6, 8.5f},
+    };
+    for (const Case& c : cases) {
+        Drive d;
+        d.body().setVelocity(c.velocity);
+        if (c.key) d.hold(c.key);
+        d.run(2);
+        EXPECT_EQ(d.vehicle().throttle(), c.throttle) << c.what;
+        EXPECT_EQ(d.vehicle().braking(), c.braking) << c.what;
+        EXPECT_EQ(d.vehicle().handbrakeOn(), c.handbrake) << c.what;
+        EXPECT_GE(d.vehicle().slipSpeed(), c.slipLow) << c.what;
+        EXPECT_LE(d.vehicle().slipSpeed(), c.slipHigh) << c.what;
+    }
+}
+
 TEST(VehicleCamera, KeepsItsDistanceBehindTheTruck) {
     Drive d;
     d.hold("w");

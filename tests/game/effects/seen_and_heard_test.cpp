@@ -40,6 +40,13 @@ TEST(SeenAndHeard, TheDumpShowsEachSoundsClipPlayingVolumeAndPitch) {
     const json exhaust = component(d, "exhaust", "AudioSource")["playback"];
     EXPECT_EQ(exhaust["clip"], "tone 140.625 Hz");
     EXPECT_FLOAT_EQ(exhaust["volume"].get<float>(), source(s, "exhaust").volume());
+    // The pitch the mix plays at, clamped as the mix clamps it.
+    d = s.play({{{"set", "horn"}, {"component", "AudioSource"}, {"field", "pitch"}, {"value", 1.5}},
+                framesOf(1, 0.1)});
+    EXPECT_EQ(component(d, "horn", "AudioSource")["playback"]["pitch"], 1.5);
+    d = s.play({{{"set", "horn"}, {"component", "AudioSource"}, {"field", "pitch"}, {"value", 7}},
+                framesOf(1, 0.1)});
+    EXPECT_EQ(component(d, "horn", "AudioSource")["playback"]["pitch"], 3.0);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "app/settings_panel.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_scene_system.h"
+#include "engine/core/world.h"
+#include "engine/input/sdl_input_layer.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/imgui/imgui_layer.h"
+
+namespace rodovia {
+
+namespace {
+
+SdlInputLayer::TouchPadMode padMode(int mode) {
+    return mode == 1   ? SdlInputLayer::TouchPadMode::Always
+           : mode == 2 ? SdlInputLayer::TouchPadMode::Never
+                       : SdlInputLayer::TouchPadMode::Auto;
+}
+
+}  // namespace
+
+SettingsPanel::SettingsPanel(World& world, ImGuiLayer& gui, SdlInputLayer& input)
+    : gui_(gui), input_(input) {
+    input_.setTouchPadMode(padMode(world.prefs().getInt(kTouchPadsKey, 0)));
+    gui_.addPanel([this](World& w) { drawPanel(w); });
+}
+
+void SettingsPanel::setOpen(bool open) {
+    open_ = open;
+    gui_.setModal(open);
+}
+
+bool SettingsPanel::handleEvent(const SDL_Event& e, World&) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) return false;
+    setOpen(!open_);
+    return true;
+}
+
+void SettingsPanel::setMasterVolume(World& world, float volume) {
+    world.prefs().setFloat(kMasterVolumeKey, std::clamp(volume, 0.0f, 1.0f));
+    applyAudioSettings(world);
+}
+
+void SettingsPanel::setMusicVolume(World& world, float volume) {
+    world.prefs().setFloat(kMusicVolumeKey, std::clamp(volume, 0.0f, 1.0f));
+    applyAudioSettings(world);
+}
+
+void SettingsPanel::setTouchPads(World& world, int mode) {
+    world.prefs().setInt(kTouchPadsKey, std::clamp(mode, 0, 2));
+    input_.setTouchPadMode(padMode(mode));
+}
+
+void SettingsPanel::drawPanel(World& world) {
+    if (!open_) return;
+    const CanvasScaler& s = gui_.scaler();
+    const float touch = s.minTouchPixels();
+    const float font = ImGui::GetFontSize();
+    // Every control at least a thumb high.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(font * 0.6f, std::max(4.0f, (touch - font) / 2)));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(font * 0.6f, font * 0.6f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(font, font));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, font * 0.4f);
+    const float width = std::min(s.width() * 0.9f, std::max(560 * s.scale(), 14 * touch));
+    ImGui::SetNextWindowSize(ImVec2(width, 0));
+    ImGui::SetNextWindowPos(ImVec2(s.width() / 2, s.height() / 2), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::Begin("Opções", nullptr,
+                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                     ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushItemWidth(-font * 9);
+    float master = world.prefs().getFloat(kMasterVolumeKey, 1.0f);
+    if (ImGui::SliderFloat("Volume geral", &master, 0, 1, "%.2f")) setMasterVolume(world, master);
+    float music = world.prefs().getFloat(kMusicVolumeKey, 1.0f);
+    if (ImGui::SliderFloat("Volume da música", &music, 0, 1, "%.2f")) setMusicVolume(world, music);
+    ImGui::PopItemWidth();
+    ImGui::TextUnformatted("Controles na tela");
+    const int pads = world.prefs().getInt(kTouchPadsKey, 0);
+    const char* names[] = {"Automático", "Sempre", "Nunca"};
+    for (int i = 0; i < 3; ++i) {
+        if (i) ImGui::SameLine();
+        if (ImGui::RadioButton(names[i], pads == i)) setTouchPads(world, i);
+    }
+    if (ImGui::Button("Fechar", ImVec2(-1, 0))) setOpen(false);
+    ImGui::End();
+    ImGui::PopStyleVar(4);
+}
+
+}  // namespace rodovia
