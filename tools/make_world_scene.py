@@ -94,12 +94,13 @@ STICKER_TEXTURES = ["lateral", "porta", "capo", "traseira"]  # same order as STI
 # Where each family sits, in the truck model's frame (origin on the ground under the front
 # axle): the cab's rear side panel and door on both sides, the nose above the grille, and the
 # mud flaps behind the rear wheels. (centre, (height, width), outward normal)
-STICKER_PLACES = [
-    [((s * 1.265, 1.78, -0.35), (0.6, 0.8), (s, 0, 0)) for s in (1, -1)],
-    [((s * 1.265, 1.78, 0.62), (0.6, 0.9), (s, 0, 0)) for s in (1, -1)],
-    [((0.0, 1.88, 1.215), (0.45, 1.6), (0, 0, 1))],
-    [((s * 0.95, 0.5, REAR_AXLE - FRONT_AXLE - 0.62), (0.6, 0.55), (0, 0, -1)) for s in (1, -1)],
-]
+def sticker_places(wheelbase):
+    return [
+        [((s * 1.265, 1.78, -0.35), (0.6, 0.8), (s, 0, 0)) for s in (1, -1)],
+        [((s * 1.265, 1.78, 0.62), (0.6, 0.9), (s, 0, 0)) for s in (1, -1)],
+        [((0.0, 1.88, 1.215), (0.45, 1.6), (0, 0, 1))],
+        [((s * 0.95, 0.5, -wheelbase - 0.62), (0.6, 0.55), (0, 0, -1)) for s in (1, -1)],
+    ]
 
 
 # ---------------------------------------------------------------------------------- helpers
@@ -134,16 +135,18 @@ def model(name, material, texture=None):
     return m
 
 
-def sticker_planes(oid, family, k):
-    """The planes of one sticker design: the plane primitive is 10 m square facing up, turned
-    to face `normal` and scaled to the place's size."""
+def sticker_planes(oid, family, k, origin=(0, -REST_Y, FRONT_AXLE),
+                   wheelbase=FRONT_AXLE - REAR_AXLE):
+    """The planes of one sticker design, for a truck model at `origin` in the sticker's frame
+    whose rear wheels are `wheelbase` behind the front ones: the plane primitive is 10 m square
+    facing up, turned to face `normal` and scaled to the place's size."""
     out = []
-    for n, (centre, (height, length), normal) in enumerate(STICKER_PLACES[family]):
+    for n, (centre, (height, length), normal) in enumerate(sticker_places(wheelbase)[family]):
         if normal[0]:  # a side: the plane's x becomes the height
             rotation, scale = [0, 0, -90 * normal[0]], [height / 10, 1, length / 10]
         else:  # front or back: the plane's z becomes the height
             rotation, scale = [90 * normal[2], 0, 0], [length / 10, 1, height / 10]
-        pos = (centre[0], centre[1] - REST_Y, centre[2] + FRONT_AXLE)
+        pos = add(centre, origin)
         out.append({"id": f"{oid}_{n}", "name": "Adesivo", "parent": oid, "position": r3(pos),
                     "rotation": rotation, "scale": r3(scale),
                     "components": [dict(model("plane", f"{STICKER_FAMILIES[family]}{k}",
@@ -966,7 +969,23 @@ def workshop_scene():
                                                   TOOLS / "make_workshop_scene.py")
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-    return module.scene("world_workshop", back_to="world")
+    scene = module.scene("world_workshop", back_to="world")
+    # The truck on show wears the stickers and parts too (its model is at z 2.4, ground level,
+    # wheels 4.6 m apart; each sticker and part object has its own place in the truck).
+    origin = (0.0, 0.0, 2.4)
+    byid = {o["id"]: o for o in scene["objects"]}
+    for f, (suffix, *_rest) in enumerate(module.STICKER_FAMILIES):
+        for k in range(9):
+            oid = module.sticker_id(suffix, k)
+            here = byid[oid]["position"]
+            scene["objects"] += sticker_planes(oid, f, k, sub(origin, tuple(here)), 4.6)
+    for suffix, _, _, _, pos in module.ADD_ONS:
+        oid = f"{suffix[0].lower()}{suffix[1:]}0"
+        name = "px" if suffix == "Px" else "spoiler"
+        scene["objects"].append({"id": f"{oid}Model", "name": name, "parent": oid,
+                                 "position": r3(sub(origin, pos)),
+                                 "components": [model(name, name.capitalize())]})
+    return scene
 
 
 def write(name, scene):
