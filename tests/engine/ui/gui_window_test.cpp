@@ -8,6 +8,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fill_image.h"
+#include "engine/ui/slider.h"
 #include "game/flow/FPSDisplay.h"
 #include "game/state/DataGame.h"
 #include "tests/engine/ui/window_fixture.h"
@@ -203,6 +204,20 @@ TEST_F(ScreenWindow, TheLoadingBarFillsFromTheLeft) {
     EXPECT_LT(filled.b, 60) << shot;
     EXPECT_LT(empty.r, 200) << shot;  // the dim rest of the bar over the sky
     EXPECT_GT(pixelsDifferentFrom(rectOf("progressText"), kSky), 30);
+}
+
+TEST_F(ScreenWindow, ASliderIsDrawnAtEveryFillEvenABarelyStartedOne) {
+    // The garage's LED timing slider: 0 to 2 on a 160-point track, so 0.025 is a fill of two
+    // pixels with rounded ends.
+    ASSERT_FALSE(world_->loadSceneNow("world"));
+    frames(1);
+    auto* slider = world_->findById("garageLedTime")->getComponent<Slider>();
+    for (float v : {0.0f, 0.01f, 0.025f, 0.05f, 0.2f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(v);
+        slider->setValue(v);
+        frames(1);
+        EXPECT_GT(pixelsDifferentFrom(rectOf("garageLedTime"), kSky), 30);
+    }
 }
 
 TEST_F(ScreenWindow, TheWorkshopDrawsItsLabelsAndButtons) {
