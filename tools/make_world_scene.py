@@ -783,11 +783,11 @@ def cameras():
                         {"type": "VehicleCamera", "target": "truck", "distance": 10,
                          "height": 3.5}]},
         # The minimap rides above the truck, looking down, and draws the route and icons in
-        # the screen's upper right corner.
+        # the top of the screen, right of the middle (clear of the button columns).
         {"id": "minimapCam", "name": "CameraMinimapa", "parent": "truck",
          "position": [0, 150, 0], "rotation": [90, 0, 0],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 120,
-                         "depth": 1, "rect": [0.76, 0.6, 0.22, 0.36],
+                         "depth": 1, "rect": [0.6, 0.62, 0.21, 0.34],
                          "cullingMask": MINIMAP_VIEW}]},
     ]
 
