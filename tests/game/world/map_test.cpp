@@ -11,6 +11,8 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
 #include "game/flow/Configuracoes.h"
 #include "game/navigation/GPS.h"
 #include "game/navigation/SeletorDestino.h"
@@ -100,6 +102,45 @@ TEST(Map, TheTruckCarriesItsBodyWheelsStickersPxAndSpoilerFromTheShops) {
     EXPECT_TRUE(s.active("pxPart"));
     EXPECT_TRUE(s.active("spoiler"));
     EXPECT_EQ(d["errors"], json::array());
+}
+
+// Every renderer of the world draws a primitive or a model file that exists, and the stickers'
+// textures load: shown one family at a time, each design's planes carry its picture.
+TEST(Map, TheTrucksModelsAndStickerTexturesAreThere) {
+    GameSession s("world");
+    json d = s.play({frames(1)});
+    size_t models = 0;
+    for (const auto& o : s.world->objects()) {
+        const auto* r = o->getComponent<MeshRenderer>();
+        if (!r || primitiveMesh(r->mesh)) continue;
+        ++models;
+        EXPECT_TRUE(std::filesystem::exists(std::string(RODOVIA_ASSETS_DIR) + "/models/" + r->mesh +
+                                            ".glb"))
+            << o->id << " draws " << r->mesh;
+    }
+    EXPECT_GT(models, 20u + 4u * 16u + 2u) << "bodies, wheels, Px, spoiler";
+    DataGame::UsarAdesivosFloat[3] = 1.0f;
+    DataGame::UsarAdesivosP1Float[4] = 1.0f;
+    DataGame::UsarAdesivosP2Float[5] = 1.0f;
+    DataGame::UsarAdesivosP3Float[6] = 1.0f;
+    d = s.play({start(), frames(2)});
+    EXPECT_EQ(d["errors"], json::array());
+    const struct {
+        const char* plane;
+        const char* texture;
+    } cases[] = {{"stickerAdesivos_3_0", "textures/sticker_lateral_3.png"},
+                 {"stickerAdesivos_3_1", "textures/sticker_lateral_3.png"},
+                 {"stickerAdesivosP1_4_1", "textures/sticker_porta_4.png"},
+                 {"stickerAdesivosP2_5_0", "textures/sticker_capo_5.png"},
+                 {"stickerAdesivosP3_6_1", "textures/sticker_traseira_6.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plane);
+        EXPECT_TRUE(s.object(c.plane).activeInHierarchy());
+        const Material& m = s.object(c.plane).getComponent<MeshRenderer>()->drawnMaterial();
+        ASSERT_TRUE(m.mainTexture);
+        EXPECT_EQ(m.mainTexture->name, c.texture);
+        EXPECT_TRUE(m.mainTexture->consistent());
+    }
 }
 
 TEST(Map, TheWorkshopIsReachedFromTheGarageAndLeadsBackToIt) {
