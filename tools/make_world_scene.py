@@ -903,7 +903,6 @@ def run_objects():
             "type": "Configuracoes", "Velocimetro": "truck",
             "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
             "FPS": "fps", "Culling": [f"culling{t + 1}" for t in range(3)],
-            "Musicas": ["speakerBox"], "Efeitos": ["horn", "exhaust"],
             "PainelPausa": "pausePanel"}]},
         {"id": "pausePanel", "name": "PainelPausa", "parent": "canvas", "active": False},
         button("resume", "Continuar", "pausePanel",

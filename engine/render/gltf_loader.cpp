@@ -57,7 +57,8 @@ Mat4 nodeMatrix(const tinygltf::Node& n) {
              1};
     }
     if (n.scale.size() == 3) {
-        for (int i = 0; i < 3; ++i) s[i * 5] = static_cast<float>(n.scale[i]);
+        for (int i = 0; i < 3; ++i)
+            s[static_cast<size_t>(i) * 5] = static_cast<float>(n.scale[static_cast<size_t>(i)]);
     }
     return multiply(t, multiply(r, s));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_module.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -34,14 +35,6 @@ int keyIndex(const std::string& name) {
     return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 
-// Scales a source's volume without compounding: a value someone else wrote this frame is
-// the new base, our own last write stands for the old base.
-void scale(AudioSource& source, float gain, float& base, float& written) {
-    if (source.volume() != written) base = source.volume();
-    source.setVolume(base * gain);
-    written = source.volume();
-}
-
 }  // namespace
 
 const std::vector<std::string>& Configuracoes::keyNames() {
@@ -59,8 +52,8 @@ const std::vector<std::string>& Configuracoes::keyNames() {
 
 void Configuracoes::load() {
     PreferenceStore& p = prefs();
-    VolumeGeral = p.getFloat("Config.VolumeGeral", VolumeGeral);
-    VolumeMusica = p.getFloat("Config.VolumeMusica", VolumeMusica);
+    VolumeGeral = p.getFloat(kMasterVolumeKey, VolumeGeral);
+    VolumeMusica = p.getFloat(kMusicVolumeKey, VolumeMusica);
     Unidade = p.getInt("Config.Unidade", static_cast<int>(Unidade)) == 0 ? SpeedUnit::mph
                                                                          : SpeedUnit::kmh;
     Idioma = p.getInt("Config.Idioma", Idioma);
@@ -77,8 +70,18 @@ void Configuracoes::load() {
 
 void Configuracoes::save() {
     PreferenceStore& p = prefs();
-    p.setFloat("Config.VolumeGeral", VolumeGeral);
-    p.setFloat("Config.VolumeMusica", VolumeMusica);
+    // The settings panel writes the same keys: a value it wrote since our last write wins.
+    if (savedMaster_ >= 0 && p.getFloat(kMasterVolumeKey, VolumeGeral) != savedMaster_)
+        VolumeGeral = p.getFloat(kMasterVolumeKey, VolumeGeral);
+    if (savedMusic_ >= 0 && p.getFloat(kMusicVolumeKey, VolumeMusica) != savedMusic_)
+        VolumeMusica = p.getFloat(kMusicVolumeKey, VolumeMusica);
+    if (VolumeGeral != savedMaster_ || VolumeMusica != savedMusic_) {
+        p.setFloat(kMasterVolumeKey, VolumeGeral);
+        p.setFloat(kMusicVolumeKey, VolumeMusica);
+        savedMaster_ = VolumeGeral;
+        savedMusic_ = VolumeMusica;
+        applyAudioSettings(world());
+    }
     p.setInt("Config.Unidade", static_cast<int>(Unidade));
     p.setInt("Config.Idioma", Idioma);
     p.setInt("Config.Qualidade", Qualidade);
@@ -100,8 +103,6 @@ void Configuracoes::onStart() {
     }
     for (size_t i = 0; i < Culling.size(); ++i)
         cullingDistances_.push_back(Culling[static_cast<long long>(i)]->DistanciaMaxima);
-    music_.assign(Musicas.size(), {});
-    effects_.assign(Efeitos.size(), {});
     Pausado = false;
 }
 
@@ -137,15 +138,6 @@ void Configuracoes::onTick() {
     for (size_t i = 0; i < cullingDistances_.size() && i < Culling.size(); ++i)
         Culling[static_cast<long long>(i)]->DistanciaMaxima = cullingDistances_[i] * q;
     if (PainelPausa) PainelPausa->setActive(Pausado);
-}
-
-void Configuracoes::onLateTick() {
-    for (size_t i = 0; i < music_.size() && i < Musicas.size(); ++i)
-        scale(*Musicas[static_cast<long long>(i)], VolumeGeral * VolumeMusica, music_[i].base,
-              music_[i].written);
-    for (size_t i = 0; i < effects_.size() && i < Efeitos.size(); ++i)
-        scale(*Efeitos[static_cast<long long>(i)], VolumeGeral, effects_[i].base,
-              effects_[i].written);
 }
 
 void Configuracoes::Pausar() {
@@ -192,8 +184,6 @@ void Configuracoes::reflect(TypeBuilder<Configuracoes>& t) {
     FIELD(t, Gerador);
     FIELD(t, FPS);
     FIELD(t, Culling);
-    FIELD(t, Musicas);
-    FIELD(t, Efeitos);
     FIELD(t, PainelPausa);
     OPERATION(t, Pausar);
     OPERATION(t, Continuar);

@@ -3,8 +3,9 @@
 // pause: Pausar stops game time (time scale 0) and shows the pause panel, Continuar resumes.
 //
 // Settings (field, save key, default):
-//   VolumeGeral    "Config.VolumeGeral"  1     master volume 0..1 (every listed source)
-//   VolumeMusica   "Config.VolumeMusica" 1     music volume 0..1 (the Musicas sources)
+//   VolumeGeral    "settings.masterVolume" 1   master volume 0..1 of the whole mix
+//   VolumeMusica   "settings.musicVolume"  1   volume 0..1 of the music sources
+//                  (the engine's own settings: the settings panel shows the same values)
 //   Unidade        "Config.Unidade"      kmh   speedometer unit; radar limits follow it
 //   Idioma         "Config.Idioma"       0     0 the device's locale, 1 pt_BR, 2 en_US, 3 es_ES
 //   Qualidade      "Config.Qualidade"    2     0 low, 1 medium, 2 high: culling distances
@@ -15,7 +16,7 @@
 //                  "Config.Tecla.<name>" w s a d space: the truck's keys, saved as their
 //                                        place in kKeyNames
 // Scene fields: Velocimetro, Radares, Veiculo, Gerador, FPS (the overlay's object),
-// Culling, Musicas, Efeitos, PainelPausa (all optional).
+// Culling, PainelPausa (all optional).
 // Operations: Pausar, Continuar, AlternarPausa, DefinirVolumeGeral(v), DefinirVolumeMusica(v),
 // AlternarUnidade, DefinirIdioma(i), DefinirQualidade(q), DefinirTrafego(n), AlternarFPS,
 // RedefinirTeclas.
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/array.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -62,13 +62,10 @@ class Configuracoes : public Component {
     Ref<GeradorTrafego> Gerador;
     Ref<SceneObject> FPS;
     Array<Ref<Otimizacao>> Culling;
-    Array<Ref<AudioSource>> Musicas;
-    Array<Ref<AudioSource>> Efeitos;
     Ref<SceneObject> PainelPausa;
 
     void onStart() override;
     void onTick() override;
-    void onLateTick() override;
 
     void Pausar();
     void Continuar();
@@ -85,17 +82,13 @@ class Configuracoes : public Component {
     static void reflect(TypeBuilder<Configuracoes>& t);
 
   private:
-    struct Scaled {  // a source's volume as the scene (or its owner) set it, and what we wrote
-        float base = 1;
-        float written = -1;
-    };
     void load();
     void save();
     void applyLocale();
 
     std::vector<float> radarLimitsKmh_;
     std::vector<float> cullingDistances_;
-    std::vector<Scaled> music_, effects_;
+    float savedMaster_ = -1, savedMusic_ = -1;  // what this component last wrote
     int appliedLocale_ = -1;
 };
 

@@ -5,7 +5,11 @@
 namespace rodovia {
 
 namespace {
-const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
+// GL takes buffer offsets as pointers.
+const void* at(size_t offset) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the form GL gives buffer offsets
+    return reinterpret_cast<const void*>(offset);
+}
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data, bool dynamic) : dynamic_(dynamic) {
@@ -59,7 +63,7 @@ void GpuMesh::bindInstances(GLuint instanceBuffer, size_t offset) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint i = 0; i < 5; ++i) {
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                              at(offset + i * 4 * sizeof(float)));
+                              at(offset + size_t{i} * 4 * sizeof(float)));
     }
 }
 

@@ -81,7 +81,8 @@ TEST_F(GlRendererTest, ACubeInFrontIsLitAndTheSkyIsAbove) {
 TEST_F(GlRendererTest, RenderersOfOneMeshGoOutInOneDrawCall) {
     camera({0, 5, -30}, {10, 0, 0});
     for (int i = 0; i < 100; ++i) {
-        thing("cube", {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i / 10) * 2},
+        thing("cube",
+              {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i - i % 10) * 0.2f},
               Color::white());
     }
     thing("cube", {0, 0, -60}, Color::white());  // behind the camera

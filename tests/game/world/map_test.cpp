@@ -8,6 +8,9 @@
 #include <queue>
 #include <string>
 
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_scene_system.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
@@ -314,22 +317,24 @@ TEST(Map, ThePaidBarrierRisesAboveTheRoad) {
 namespace rodovia::testing {
 namespace {
 
-TEST(Map, VolumesScaleWhatTheSceneSetsWithoutCompounding) {
+TEST(Map, TheVolumeSettingsAreTheMixesAndTheSettingsPanelsToo) {
     GameSession s("world");
     s.play({frames(2), start(), frames(2)});
-    auto& speaker = *s.object("speakerBox").getComponent<AudioSource>();
-    auto& horn = *s.object("horn").getComponent<AudioSource>();
-    const float music = speaker.volume(), effect = horn.volume();
+    AudioSystem& audio = s.world->system<AudioSceneSystem>()->audio();
     auto& c = *s.object("settings").getComponent<Configuracoes>();
     c.DefinirVolumeGeral(0.5f);
-    c.DefinirVolumeMusica(0.5f);
-    s.play({frames(10)});
-    EXPECT_FLOAT_EQ(speaker.volume(), music * 0.25f);
-    EXPECT_FLOAT_EQ(horn.volume(), effect * 0.5f);
-    c.DefinirVolumeGeral(1);
-    c.DefinirVolumeMusica(1);
-    s.play({frames(3)});
-    EXPECT_FLOAT_EQ(speaker.volume(), music);
+    c.DefinirVolumeMusica(0.25f);
+    s.play({frames(2)});
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(audio.groupVolume(SoundGroup::Music), 0.25f);
+    // A source's own volume stays what the scene set: the settings apply once, in the mix.
+    EXPECT_FLOAT_EQ(s.object("speakerBox").getComponent<AudioSource>()->volume(), 0.3f);
+    // What the settings panel writes is what the component shows and keeps.
+    s.world->prefs().setFloat(kMasterVolumeKey, 0.75f);
+    applyAudioSettings(*s.world);
+    s.play({frames(2)});
+    EXPECT_FLOAT_EQ(c.VolumeGeral, 0.75f);
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.75f);
 }
 
 }  // namespace
