@@ -97,6 +97,9 @@ BENCHMARK_CAPTURE(BM_RenderFrame, workshop_nodraw, "workshop", false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, driving, "driving", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, driving_nodraw, "driving", false)->Unit(benchmark::kMillisecond);
+// The map: three towns, highways and traffic, seen from the garage in town 1.
+BENCHMARK_CAPTURE(BM_RenderFrame, map, "world", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, map_nodraw, "world", false)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     const std::string env = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")

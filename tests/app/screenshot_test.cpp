@@ -146,6 +146,16 @@ TEST_F(SceneShot, DrivingShowsTheTruckAndTheRouteInTheMinimap) {
     EXPECT_NEAR(mapBackground.g, 43, 3);
 }
 
+// The map opens on its garage: the 3D yard and every widget of the garage screen, sliders
+// with a thin fill included, draw through the app loop.
+TEST_F(SceneShot, TheMapOpensOnItsGarageWithItsInterface) {
+    Image img = shoot("world", 30);
+    const Rgb button = rgbAt(img, 1125, 57);  // the workshop button, top right, under its text
+    EXPECT_GT(button.b, 180);
+    EXPECT_LT(button.r, 80);
+    EXPECT_TRUE(isSky(rgbAt(img, 1050, 60))) << "sky above the yard";
+}
+
 }  // namespace
 }  // namespace rodovia::testing
 

@@ -104,12 +104,13 @@ void WidgetPainter::slider(const WidgetView& v) {
     const float cy = r.y + r.height / 2;
     const ImVec2 a(r.x, cy - trackH / 2), b(r.x + r.width, cy + trackH / 2);
     list_.AddRectFilled(a, b, WidgetColors::kSliderTrack, trackH / 2);
-    // A fill narrower than its rounded ends is drawn square: ImGui's arc code divides by zero
-    // on a radius of a pixel or two.
+    // ImGui 1.86 divides by zero on corners rounder than a thin fill allows: round only a
+    // fill at least as wide as the track is high.
     const float fill = r.width * t;
-    if (fill >= 1)
+    if (fill > 0) {
         list_.AddRectFilled(a, ImVec2(r.x + fill, b.y), WidgetColors::kSliderFill,
-                            fill >= trackH ? trackH / 2 : 0);
+                            fill >= trackH ? trackH / 2 : 0.0f);
+    }
     const float knob = std::max(trackH, WidgetSizes::kSliderHeight * 0.6f * scale_);
     list_.AddCircleFilled(ImVec2(r.x + r.width * t, cy), knob, WidgetColors::kSliderKnob);
     list_.AddCircle(ImVec2(r.x + r.width * t, cy), knob, IM_COL32(0, 0, 0, 120), 0, 1.5f);

@@ -7,12 +7,6 @@
 
 #include "game/state/DataGame.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's GL driver leaks a little at every context it makes and unloads itself before the leak
-// report, so its leaks cannot be suppressed by name: these tests check memory errors, not leaks.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-#endif
-
 namespace rodovia::testing {
 
 void WindowFixture::SetUp() {
@@ -21,6 +15,10 @@ void WindowFixture::SetUp() {
     // input.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    // The GL driver stays loaded between the windows, so what it keeps for itself stays
+    // reachable rather than showing as leaks of an unloaded library.
+    static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    ASSERT_TRUE(driverLoaded) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -55,7 +53,7 @@ void WindowFixture::TearDown() {
     world_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    // SDL stays up until the process ends: quitting would unload the GL driver too.
 }
 
 void WindowFixture::frame() {
