@@ -622,6 +622,13 @@ def truck_objects():
               "frictionSlip": 2.5, "rollInfluence": 0.05},
              {"type": "SpeedOMeter", "speedText": "speed", "previousText": "",
               "speedUnit": "kmh", "decimalPlaces": 0},
+             # The diesel follows speed and throttle; tyres and brakes are heard as they work.
+             {"type": "VehicleSound", "engineClip": "sounds/engine_loop.wav",
+              "skidClip": "sounds/tyre_skid.wav", "brakeClip": "sounds/brake.wav",
+              "idlePitch": 0.8, "maxPitch": 2.0, "idleVolume": 0.35, "maxVolume": 1.0,
+              "gears": 6, "topSpeed": 28, "shiftRevs": 0.45, "throttleRevs": 0.3,
+              "response": 8, "skidMinSlip": 2, "skidFullSlip": 7, "skidVolume": 0.8,
+              "brakeMinSpeed": 4, "brakeVolume": 0.9},
              {"type": "AparenciaCaminhao",
               "Rodas": [f"wheelSet{k}_{j}" for k in range(WHEEL_SETS) for j in range(4)],
               "RodasPorConjunto": 4, "RodasPadrao": [f"wheelStock_{j}" for j in range(4)],
@@ -853,6 +860,10 @@ def effects_objects(culled):
     for o in objs:
         if o.get("parent") == "canvas":
             o["parent"] = "drivingUI"
+        # On the road the speaker plays the radio's song, with its heavy bass line.
+        for c in o.get("components", []):
+            if c.get("clip") == "sounds/music_loop.wav":
+                c["clip"] = "sounds/radio_song.wav"
     (cx, cz), _ = TOWNS[0]
     objs += [
         # A remote picture on a billboard at the edge of town 1, and adverts in the garage.
