@@ -70,7 +70,7 @@ TEST_F(TextureFilesTest, GoodFileIsDecodedOncePerWorld) {
     EXPECT_TRUE(first.texture->consistent());
     EXPECT_EQ(first.texture->name, "textures/good.png");
     // Pixel (1, 1) of the gradient: (40, 40, 200, 255).
-    const size_t at = (1 * 4 + 1) * 4;
+    const size_t at = (size_t{1} * 4 + 1) * 4;
     EXPECT_EQ(first.texture->pixels[at], 40);
     EXPECT_EQ(first.texture->pixels[at + 2], 200);
     EXPECT_EQ(cache.load(dir_, "textures/good.png").texture, first.texture);
