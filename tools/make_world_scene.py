@@ -918,6 +918,7 @@ def run_objects():
         {"id": "pausePanel", "name": "PainelPausa", "parent": "canvas", "active": False},
         button("resume", "Continuar", "pausePanel",
                [call("settings", "Configuracoes", "Continuar")], (0, 0, 0)),
+    ] + pause_menu() + [
         {"id": "menu", "name": "Menu", "components": [{"type": "Menu"}]},
         {"id": "levelLoader", "name": "LevelLoader", "components": [{"type": "LevelLoader"}]},
         # The selector runs before the bar: for a locked truck the bar has the last word on
@@ -934,6 +935,38 @@ def run_objects():
             "BoolsCars": [i == 0 for i in range(20)], "ValorVeiculos": PRICES,
             "ValorVeiculoUI": "price"}]},
     ]
+
+
+def pause_menu():
+    """The settings a player changes while paused, one row each, above the resume button."""
+    def setting(oid, caption, operation, argument, position):
+        b = button(oid, caption, "pausePanel",
+                   [call("settings", "Configuracoes", operation, argument)], position)
+        b["components"][0]["caption"] = caption
+        return b
+
+    rows = [
+        [("volume0", "Som 0%", "DefinirVolumeGeral", 0.0),
+         ("volume50", "Som 50%", "DefinirVolumeGeral", 0.5),
+         ("volume100", "Som 100%", "DefinirVolumeGeral", 1.0),
+         ("music0", "Música 0%", "DefinirVolumeMusica", 0.0),
+         ("music100", "Música 100%", "DefinirVolumeMusica", 1.0)],
+        [("unit", "km/h ou mph", "AlternarUnidade", None),
+         ("pauseFps", "Mostrar FPS", "AlternarFPS", None),
+         ("keysReset", "Teclas padrão", "RedefinirTeclas", None)],
+        [(f"locale{i}", name, "DefinirIdioma", i)
+         for i, name in enumerate(["Idioma do aparelho", "Português", "English", "Español"])],
+        [(f"quality{q}", name, "DefinirQualidade", q)
+         for q, name in enumerate(["Gráficos baixos", "Gráficos médios", "Gráficos altos"])],
+        [(f"traffic{n}", f"Trânsito {n}", "DefinirTrafego", n) for n in (0, 10, 20, 50)],
+    ]
+    out = []
+    for r, row in enumerate(rows):
+        y = 300 - 60 * r
+        for c, (oid, caption, operation, argument) in enumerate(row):
+            x = (c - (len(row) - 1) / 2) * 150
+            out.append(setting(oid, caption, operation, argument, (x, y, 0)))
+    return out
 
 
 def world_scene():

@@ -399,3 +399,32 @@ TEST(Map, TrafficBrakesForTheCarAheadInsteadOfRunningIntoIt) {
 
 }  // namespace
 }  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+TEST(Map, ThePauseMenuChangesTheSettingsWhileTimeStandsStill) {
+    GameSession s("world");
+    s.play({frames(2)});
+    auto& c = *s.object("settings").getComponent<Configuracoes>();
+    c.Pausar();
+    json d = s.play({frames(1),
+                     {{"click", "unit"}},
+                     {{"click", "locale2"}},
+                     {{"click", "quality0"}},
+                     {{"click", "traffic50"}},
+                     {{"click", "music0"}},
+                     frames(2)});
+    EXPECT_EQ(s.world->time().timeScale, 0);
+    EXPECT_EQ(c.Unidade, SpeedUnit::mph);
+    EXPECT_EQ(c.Idioma, 2);
+    EXPECT_EQ(c.Qualidade, 0);
+    EXPECT_EQ(c.Trafego, 50);
+    EXPECT_EQ(c.VolumeMusica, 0);
+    EXPECT_EQ(d["prefs"]["Config.Trafego"], 50);
+    s.play({{{"click", "resume"}}, frames(1)});
+    EXPECT_EQ(s.world->time().timeScale, 1);
+}
+
+}  // namespace
+}  // namespace rodovia::testing
