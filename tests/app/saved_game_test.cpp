@@ -187,6 +187,9 @@ TEST(SavedGame, ASecondQuitSignalEndsAGameThatDoesNotGetToItsFrameEnd) {
         out);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(waitForOutput(out, "ran 1 frames")) << readFile(out);
+    // Into the long frame's wait: a signal that comes before its frame has run would end the
+    // game normally at that frame's end, which is not what this test is about.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ::kill(pid, SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(pid, SIGTERM);
