@@ -24,7 +24,8 @@ long long confine(nlohmann::json& script, const std::string& dumpPath) {
         if (step.contains("dump") && step["dump"].is_string()) step["dump"] = dumpPath;
         if (step.contains("frames") && step["frames"].is_number()) {
             double n = step["frames"].get<double>();
-            frames += n > 0 && n < kMostFrames ? static_cast<long long>(n) : kMostFrames;
+            // Anything at or past the bound counts as past it, so that the script is skipped.
+            frames += n > 0 && n <= kMostFrames ? static_cast<long long>(n) : kMostFrames + 1;
         }
     }
     return frames;
