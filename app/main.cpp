@@ -64,8 +64,9 @@ const char* kHelp = R"(usage: rodovia [options]
   --autopilot          play a whole journey as fast as it goes (garage, GPS drive, toll,
                        radars, cargo, fuel, workshop), print its log and summary; with
                        --dump, the final state
-  --soak MINUTES       play journeys back to back for MINUTES, printing the resident
-                       memory each minute (scripts/soak.sh runs it under AddressSanitizer)
+  --soak MINUTES       start journeys back to back for MINUTES (the last plays to its end),
+                       printing the resident memory each minute and after each journey
+                       (scripts/soak.sh runs it under AddressSanitizer)
   --quiet              print nothing but errors
   --help               this text
 )";

@@ -4,6 +4,13 @@
 One clang-tidy process per core. A file's result is kept under BUILD/lint/ and reused while the
 file, every header it includes (as the build's dependency log lists them), its compile command,
 the .clang-tidy files and clang-tidy itself are unchanged. Exits 1 when any diagnostic remains.
+
+With --marker FILE, only the sources that changed since the commit FILE names are linted: a
+changed file, or one that includes a changed header (directly or not), or every source under a
+folder whose CMakeLists.txt changed. Everything is linted when FILE is missing or names an
+unknown commit, when clang-tidy, the compiler, a .clang-tidy file, the top CMakeLists.txt,
+cmake/, CMakePresets.json or the lint scripts changed. With --all, everything is linted and, when
+it is clean, FILE is written with the current commit.
 """
 import argparse
 import concurrent.futures
@@ -15,6 +22,12 @@ import shlex
 import subprocess
 import sys
 import time
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+SOURCE_SUFFIXES = (".h", ".hpp", ".hxx", ".inc", ".c", ".cc", ".cpp", ".cxx")
+# A change here may change every file's lint.
+EVERYTHING = re.compile(r"(^|/)\.clang-tidy$|^CMakeLists\.txt$|^CMakePresets\.json$|^cmake/|"
+                        r"^scripts/lint\.(py|sh)$")
 
 DIAGNOSTIC = re.compile(r"^(/[^:]+):(\d+):(\d+): (warning|error): ")
 NOISE = re.compile(r"^(\d+ warnings? (and \d+ errors? )?generated\.|\d+ errors? generated\.|"
@@ -29,7 +42,106 @@ def parse_args():
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     p.add_argument("--files", default=r"/(engine|game|app|tests)/",
                    help="regex on the source path, relative to the repository")
+    p.add_argument("--marker", help="the file naming the commit whose whole lint was clean")
+    p.add_argument("--all", action="store_true",
+                   help="lint everything; when clean, write the marker with the current commit")
     return p.parse_args()
+
+
+def git(root, *args):
+    """A git command's output, or None when it fails (no git, not a clone, unknown commit)."""
+    try:
+        return subprocess.run(["git", "-C", root, *args], check=True, capture_output=True,
+                              text=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+
+
+def first_line(command):
+    try:
+        out = subprocess.run(command, capture_output=True, text=True).stdout
+    except OSError:
+        return "missing"
+    return out.strip().splitlines()[0] if out.strip() else "unknown"
+
+
+def tool_versions(tidy, database):
+    """What the lint's outcome depends on besides the sources (the compiler's own headers)."""
+    compiler = shlex.split(database[0]["command"])[0] if database else "none"
+    return {"clang-tidy": first_line([tidy, "--version"]),
+            "compiler": first_line([compiler, "--version"])}
+
+
+def read_marker(path):
+    values = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                if line.strip() and not line.startswith("#"):
+                    key, _, value = line.rstrip("\n").partition(" ")
+                    values[key] = value
+    except OSError:
+        pass
+    return values
+
+
+def write_marker(path, commit, versions):
+    with open(path + ".tmp", "w") as f:
+        f.write("# Written by `scripts/test.sh --lint --all` when the whole tree linted clean at this\n"
+                "# commit; `scripts/test.sh --lint` then lints only what changed since (scripts/lint.py).\n")
+        f.write(f"commit {commit}\n")
+        for key in sorted(versions):
+            f.write(f"{key} {versions[key]}\n")
+    os.replace(path + ".tmp", path)
+
+
+def includers(root):
+    """Repository file -> the repository files that include it, from their #include lines
+    (spelled from the repository root, or beside the including file)."""
+    listed = git(root, "ls-files", "--cached", "--others", "--exclude-standard")
+    files = [f for f in (listed or "").splitlines() if f.endswith(SOURCE_SUFFIXES)]
+    known = set(files)
+    graph = {}
+    for f in files:
+        try:
+            with open(os.path.join(root, f), errors="replace") as text:
+                names = INCLUDE.findall(text.read())
+        except OSError:
+            continue
+        for name in names:
+            for candidate in (name, os.path.normpath(os.path.join(os.path.dirname(f), name))):
+                if candidate in known:
+                    graph.setdefault(candidate, set()).add(f)
+                    break
+    return graph
+
+
+def changed_selection(root, marker, versions):
+    """The repository paths to lint since the marker, or None for everything (with why)."""
+    values = read_marker(marker)
+    commit = values.get("commit")
+    if not commit:
+        return None, f"{os.path.relpath(marker, root)} names no commit"
+    for key, value in versions.items():
+        if values.get(key) != value:
+            return None, f"{key} is not the one of the last whole lint"
+    diff = git(root, "diff", "--name-only", commit, "--")
+    if diff is None:
+        return None, f"commit {commit[:12]} of the last whole lint is not in this clone"
+    untracked = git(root, "ls-files", "--others", "--exclude-standard") or ""
+    changed = set(diff.splitlines()) | set(untracked.splitlines())
+    for path in changed:
+        if EVERYTHING.search(path):
+            return None, f"{path} changed"
+    graph = includers(root)
+    selected, todo = set(), [p for p in changed if p.endswith(SOURCE_SUFFIXES)]
+    while todo:
+        path = todo.pop()
+        if path not in selected:
+            selected.add(path)
+            todo.extend(graph.get(path, ()))
+    folders = {os.path.dirname(p) for p in changed if os.path.basename(p) == "CMakeLists.txt"}
+    return (selected, folders), f"changed since {commit[:12]}"
 
 
 def without_precompiled_header(args):
@@ -123,6 +235,25 @@ def main():
     with open(os.path.join(lint_dir, "compile_commands.json"), "w") as f:
         json.dump([{k: e[k] for k in ("directory", "command", "file")} for e in entries], f,
                   indent=1)
+    all_entries = entries
+
+    versions = tool_versions(opts.tidy, database)
+    marker = os.path.abspath(opts.marker) if opts.marker else None
+    scope = "every file"
+    if marker and not opts.all:
+        selection, why = changed_selection(root, marker, versions)
+        if selection is None:
+            scope = f"every file ({why})"
+        else:
+            paths, folders = selection
+
+            def chosen(entry):
+                rel = os.path.relpath(entry["file"], root)
+                return rel in paths or any(rel.startswith(d + "/") for d in folders)
+
+            entries = [e for e in entries if chosen(e)]
+            scope = f"{len(entries)} of {len(all_entries)} files, those {why}"
+    print(f"lint: {scope}", flush=True)
 
     hasher = Hasher()
     version = subprocess.run([opts.tidy, "--version"], capture_output=True, text=True).stdout
@@ -175,7 +306,7 @@ def main():
                 failed.append((entry["file"], output))
     elapsed = time.monotonic() - start
     # Results of files that changed since are of no further use.
-    used = {k for k in map(key_of, entries) if k}
+    used = {k for k in map(key_of, all_entries) if k}
     for name in os.listdir(cache_dir):
         if name not in used:
             os.remove(os.path.join(cache_dir, name))
@@ -190,6 +321,13 @@ def main():
         print(f"lint: {len(shown)} diagnostic(s) in {summary}", file=sys.stderr)
         return 1
     print(f"lint: clean, {summary}")
+    if opts.all and marker:
+        commit = (git(root, "rev-parse", "HEAD") or "").strip()
+        if commit:
+            write_marker(marker, commit, versions)
+            print(f"lint: {os.path.relpath(marker, root)} now names {commit[:12]}; commit it")
+        else:
+            print("lint: not a git clone, no marker written")
     return 0
 
 

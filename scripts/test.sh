@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Sets everything up, builds (debug, warnings as errors) and runs every test with ctest.
 # With --asan, does the same in the AddressSanitizer + UBSan build; with --lint, runs clang-tidy
-# (scripts/lint.sh); with --tsan, the threaded tests under ThreadSanitizer (scripts/tsan.sh).
+# on what changed since the last whole clean lint (scripts/lint.sh; --lint --all: every file);
+# with --tsan, the threaded tests under ThreadSanitizer (scripts/tsan.sh).
+# In CI (CI=true) the plain run is the AddressSanitizer + UBSan one: the same tests, and more
+# faults caught, without building and running everything twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 case "${1:-}" in
-  --lint) exec scripts/lint.sh ;;
+  --lint) shift; exec scripts/lint.sh "$@" ;;
   --tsan) exec scripts/tsan.sh ;;
+  --asan | "") ;;
+  *) echo "test.sh: unknown option $1 (--asan, --lint [--all], --tsan)" >&2; exit 2 ;;
 esac
 preset=debug
-if [ "${1:-}" = "--asan" ]; then preset=asan; fi
+if [ "${1:-}" = "--asan" ] || [ "${CI:-}" = "true" ]; then preset=asan; fi
 jobs=$(nproc)
 cmake --preset "$preset" -DRODOVIA_WERROR=ON >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
