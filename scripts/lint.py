@@ -87,8 +87,8 @@ def read_marker(path):
 
 def write_marker(path, commit, versions):
     with open(path + ".tmp", "w") as f:
-        f.write("# Written by `scripts/test.sh --lint --all` when the whole tree linted clean at this\n"
-                "# commit; `scripts/test.sh --lint` then lints only what changed since (scripts/lint.py).\n")
+        f.write("# Written by `scripts/test.sh --lint --all` when the whole tree linted clean at\n"
+                "# this commit; `scripts/test.sh --lint` lints what changed since (scripts/lint.py).\n")
         f.write(f"commit {commit}\n")
         for key in sorted(versions):
             f.write(f"{key} {versions[key]}\n")
@@ -125,7 +125,7 @@ def changed_selection(root, marker, versions):
     for key, value in versions.items():
         if values.get(key) != value:
             return None, f"{key} is not the one of the last whole lint"
-    diff = git(root, "diff", "--name-only", commit, "--")
+    diff = git(root, "diff", "--name-only", "--no-renames", commit, "--")
     if diff is None:
         return None, f"commit {commit[:12]} of the last whole lint is not in this clone"
     untracked = git(root, "ls-files", "--others", "--exclude-standard") or ""
@@ -257,8 +257,13 @@ def main():
 
     hasher = Hasher()
     version = subprocess.run([opts.tidy, "--version"], capture_output=True, text=True).stdout
-    configs = sorted(os.path.join(d, ".clang-tidy") for d, _, names in os.walk(root)
-                     if ".clang-tidy" in names and not d.startswith(build))
+    configs = []
+    for d, subdirs, names in os.walk(root):
+        if d == root:  # build folders and git's own files hold no .clang-tidy of the project
+            subdirs[:] = [s for s in subdirs if s != ".git" and not s.startswith("build")]
+        if ".clang-tidy" in names:
+            configs.append(os.path.join(d, ".clang-tidy"))
+    configs.sort()
     common = hashlib.sha256()
     common.update(version.encode())
     common.update(hasher.file(os.path.abspath(__file__)).encode())
