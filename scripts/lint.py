@@ -238,6 +238,8 @@ def main():
     all_entries = entries
 
     versions = tool_versions(opts.tidy, database)
+    # The commit the sources are read at: commits made while the lint runs are not linted.
+    head = (git(root, "rev-parse", "HEAD") or "").strip()
     marker = os.path.abspath(opts.marker) if opts.marker else None
     scope = "every file"
     if marker and not opts.all:
@@ -327,10 +329,9 @@ def main():
         return 1
     print(f"lint: clean, {summary}")
     if opts.all and marker:
-        commit = (git(root, "rev-parse", "HEAD") or "").strip()
-        if commit:
-            write_marker(marker, commit, versions)
-            print(f"lint: {os.path.relpath(marker, root)} now names {commit[:12]}; commit it")
+        if head:
+            write_marker(marker, head, versions)
+            print(f"lint: {os.path.relpath(marker, root)} now names {head[:12]}; commit it")
         else:
             print("lint: not a git clone, no marker written")
     return 0
