@@ -6,11 +6,12 @@ file, every header it includes (as the build's dependency log lists them), its c
 the .clang-tidy files and clang-tidy itself are unchanged. Exits 1 when any diagnostic remains.
 
 With --marker FILE, only the sources that changed since the commit FILE names are linted: a
-changed file, or one that includes a changed header (directly or not), or every source under a
-folder whose CMakeLists.txt changed. Everything is linted when FILE is missing or names an
-unknown commit, when clang-tidy, the compiler, a .clang-tidy file, the top CMakeLists.txt,
-cmake/, CMakePresets.json or the lint scripts changed. With --all, everything is linted and, when
-it is clean, FILE is written with the current commit.
+changed file, one that includes a changed header (directly or not), and, when a CMakeLists.txt,
+cmake/ or CMakePresets.json changed, every file whose compile command differs from the one the
+tree of that commit configures to. Everything is linted when FILE is missing or names an unknown
+commit, or when clang-tidy, the compiler, a .clang-tidy file or the lint scripts changed. With
+--all, everything is linted and, when it is clean, FILE is written with the commit it started
+from.
 """
 import argparse
 import concurrent.futures
@@ -21,13 +22,16 @@ import re
 import shlex
 import subprocess
 import sys
+import tarfile
+import tempfile
 import time
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 SOURCE_SUFFIXES = (".h", ".hpp", ".hxx", ".inc", ".c", ".cc", ".cpp", ".cxx")
 # A change here may change every file's lint.
-EVERYTHING = re.compile(r"(^|/)\.clang-tidy$|^CMakeLists\.txt$|^CMakePresets\.json$|^cmake/|"
-                        r"^scripts/lint\.(py|sh)$")
+EVERYTHING = re.compile(r"(^|/)\.clang-tidy$|^scripts/lint\.(py|sh)$")
+# A change here may change compile commands: they are compared with the marker's commit's.
+BUILD_FILES = re.compile(r"(^|/)CMakeLists\.txt$|^CMakePresets\.json$|^cmake/")
 
 DIAGNOSTIC = re.compile(r"^(/[^:]+):(\d+):(\d+): (warning|error): ")
 NOISE = re.compile(r"^(\d+ warnings? (and \d+ errors? )?generated\.|\d+ errors? generated\.|"
@@ -140,8 +144,38 @@ def changed_selection(root, marker, versions):
         if path not in selected:
             selected.add(path)
             todo.extend(graph.get(path, ()))
-    folders = {os.path.dirname(p) for p in changed if os.path.basename(p) == "CMakeLists.txt"}
-    return (selected, folders), f"changed since {commit[:12]}"
+    build_files = any(BUILD_FILES.search(p) for p in changed)
+    return (selected, commit if build_files else None), f"changed since {commit[:12]}"
+
+
+def lint_command(command):
+    """The build's compile command as clang-tidy is given it."""
+    # Clang's -Wconversion also covers signedness, which GCC's (the build's) leaves out.
+    return shlex.join(without_precompiled_header(shlex.split(command)) + ["-Wno-sign-conversion"])
+
+
+def comparable(command, root):
+    """A lint command with the clone's place and -Werror (no matter to clang-tidy) left out."""
+    return " ".join(a for a in shlex.split(command.replace(root, "@ROOT@")) if a != "-Werror")
+
+
+def commands_at(root, commit):
+    """The (source path, comparable lint command) pairs of the debug preset's configuration of
+    the tree of `commit`; None when that fails."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "src")
+        archive = os.path.join(tmp, "tree.tar")
+        if git(root, "archive", "--format=tar", "-o", archive, commit) is None:
+            return None
+        with tarfile.open(archive) as tar:
+            tar.extractall(src)
+        proc = subprocess.run(["cmake", "--preset", "debug"], cwd=src, capture_output=True)
+        if proc.returncode != 0:
+            return None
+        with open(os.path.join(src, "build", "debug", "compile_commands.json")) as f:
+            database = json.load(f)
+        return {(os.path.relpath(e["file"], src), comparable(lint_command(e["command"]), src))
+                for e in database}
 
 
 def without_precompiled_header(args):
@@ -228,10 +262,9 @@ def main():
         rel = os.path.relpath(e["file"], root)
         if rel.startswith("..") or not wanted.search("/" + rel):
             continue
-        # Clang's -Wconversion also covers signedness, which GCC's (the build's) leaves out.
-        args = without_precompiled_header(shlex.split(e["command"])) + ["-Wno-sign-conversion"]
-        entries.append({"directory": e["directory"], "file": e["file"],
-                        "command": shlex.join(args), "object": object_of(args)})
+        command = lint_command(e["command"])
+        entries.append({"directory": e["directory"], "file": e["file"], "command": command,
+                        "object": object_of(shlex.split(command))})
     with open(os.path.join(lint_dir, "compile_commands.json"), "w") as f:
         json.dump([{k: e[k] for k in ("directory", "command", "file")} for e in entries], f,
                   indent=1)
@@ -247,14 +280,21 @@ def main():
         if selection is None:
             scope = f"every file ({why})"
         else:
-            paths, folders = selection
+            paths, build_commit = selection
+            before = commands_at(root, build_commit) if build_commit else set()
 
             def chosen(entry):
                 rel = os.path.relpath(entry["file"], root)
-                return rel in paths or any(rel.startswith(d + "/") for d in folders)
+                if before is None or rel in paths:
+                    return True
+                return bool(build_commit) and (rel, comparable(entry["command"], root)) not in before
 
             entries = [e for e in entries if chosen(e)]
             scope = f"{len(entries)} of {len(all_entries)} files, those {why}"
+            if build_commit and before is None:
+                scope += "; the build files changed and the old tree does not configure: all"
+            elif build_commit:
+                scope += ", or whose compile command the changed build files changed"
     print(f"lint: {scope}", flush=True)
 
     hasher = Hasher()

@@ -113,10 +113,12 @@ class LintSelection(unittest.TestCase):
                     self.assertIsNotNone(selection, why)
                     self.assertEqual(selection[0], expected)
 
-    def test_a_changed_folder_list_brings_in_its_folder(self):
+    def test_changed_build_files_compare_the_compile_commands_with_the_marked_commit(self):
+        selection, _ = lint.changed_selection(self.root, self.marker, self.versions)
+        self.assertIsNone(selection[1])
         self.write("tests/core/CMakeLists.txt", "# changed\n")
         selection, _ = lint.changed_selection(self.root, self.marker, self.versions)
-        self.assertEqual(selection[1], {"tests/core"})
+        self.assertEqual(selection[1], self.git("rev-parse", "HEAD").strip())
 
     def test_everything_without_a_usable_marker(self):
         cases = [  # name, marker text, versions
