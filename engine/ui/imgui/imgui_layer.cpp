@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/imgui/widget_painter.h"
+#include "engine/window/gl.h"
 
 namespace rodovia {
 
@@ -32,6 +33,16 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
+}
+
+void ImGuiLayer::contextRestored(World& /*world*/) {
+    ImGui::SetCurrentContext(context_);
+    // The backend deletes its old names, which name nothing yet in the new context; GL may
+    // answer with an error for the program, which is drained here.
+    ImGui_ImplOpenGL3_DestroyDeviceObjects();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 }
 
 float ImGuiLayer::dpi() const {

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "gl_test_window.h"
 
@@ -169,17 +170,20 @@ TEST_F(GlRendererTest, AMissingModelIsReportedOnceAndDrawnAsABox) {
     for (const auto& l : world->log().lines()) {
         if (l.text.find("no_such_model.glb") != std::string::npos) {
             ++lines;
-            EXPECT_NE(l.text.find("no such file"), std::string::npos) << l.text;
+            EXPECT_NE(l.text.find("No such file"), std::string::npos) << l.text;
         }
     }
     EXPECT_EQ(lines, 1);
     EXPECT_GT(rgbAt(img, 640, 360).r, 120);
 }
 
-TEST_F(GlRendererTest, ModelsLoadOncePerRenderer) {
-    const GpuMesh* a = renderer->mesh("truck", *world);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(renderer->mesh("truck", *world), a);
+TEST_F(GlRendererTest, ModelsLoadOncePerWorldAndUploadOncePerRenderer) {
+    MeshLibrary& library = MeshLibrary::of(*world);
+    const MeshResult& truck = library.load("truck");
+    ASSERT_TRUE(truck.ok()) << truck.error;
+    EXPECT_EQ(library.load("truck").mesh, truck.mesh);
+    const GpuMesh& a = renderer->gpuMesh(truck.mesh);
+    EXPECT_EQ(&renderer->gpuMesh(truck.mesh), &a);
     EXPECT_EQ(renderer->meshCount(), 1u);
 }
 
