@@ -52,7 +52,7 @@ TEST(AssetNames, OnlyRelativeNamesInsideTheFolderAreFiles) {
                           {"http://example.com/x", false},
                           {"C:/x", false},
                           {"models\\..\\x", false},
-                          {std::string("a\nb").c_str(), false},
+                          {"a\nb", false},
                           {"", false}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
