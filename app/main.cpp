@@ -247,9 +247,7 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else {
             window = std::move(*opened);
-            auto made = rodovia::GlRenderer::create(
-                window->shaderPreamble(),
-                o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir);
+            auto made = rodovia::GlRenderer::create(window->shaderPreamble());
             if (!made) {
                 std::fprintf(stderr, "rodovia: %s\n", made.error().c_str());
                 return 1;

@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/imgui/widget_painter.h"
+#include "engine/window/gl.h"
 
 namespace rodovia {
 
@@ -32,6 +33,21 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
+}
+
+void ImGuiLayer::contextRestored(World& /*world*/) {
+    ImGui::SetCurrentContext(context_);
+    // The backend starts over, as at start-up: what it deletes names nothing yet in the new
+    // context (GL answers the program's deletion with an error, drained here), and what it
+    // kept of the old context is made again.
+    ImGui_ImplOpenGL3_Shutdown();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    ImGui_ImplOpenGL3_Init(profile == SDL_GL_CONTEXT_PROFILE_ES ? "#version 300 es"
+                                                                : "#version 330 core");
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 }
 
 float ImGuiLayer::dpi() const {
