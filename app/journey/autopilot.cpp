@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "app/quit_signals.h"
 #include "engine/core/world.h"
@@ -68,7 +69,7 @@ int once(const AutopilotOptions& o) {
     jo.afterFrame = [] { return quitSignal() != 0; };  // Ctrl-C: stop, save, leave
     if (!o.quiet) jo.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     JourneyResult r = playJourney(*world, jo);
-    world->shutdown();
+    const std::optional<std::string> saveFailure = world->shutdown();
     for (const auto& line : r.summary) std::printf("%s\n", line.c_str());
     if (o.dump) {
         nlohmann::json state = dumpState(*world);
@@ -82,6 +83,10 @@ int once(const AutopilotOptions& o) {
     }
     if (!r.ok()) {
         std::fprintf(stderr, "rodovia: autopilot: %s\n", r.failure.c_str());
+        return 1;
+    }
+    if (saveFailure) {
+        std::fprintf(stderr, "rodovia: %s\n", saveFailure->c_str());
         return 1;
     }
     return 0;

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "app/game_setup.h"
@@ -105,7 +106,7 @@ TEST(SavedGame, AFailedSaveAfterSetUpIsInTheWorldsLogAndTheNextRunHasTheLastValu
     std::filesystem::remove_all(dir);
 }
 
-TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
+TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveSaysSoAndKeepsTheLastSave) {
     auto dir = freshDir("quitheld");
     const std::string prefs = (dir / "save.db").string();
     DataGame::Dinheiro = 0.0f;  // class-wide: another test in this process may have left money
@@ -115,6 +116,7 @@ TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
         options.prefsPath = prefs;
         options.locale = "en_US";
         options.echoLog = false;
+        options.saveWaitSeconds = 0.2;
         auto world = makeGameWorld(options);
         ASSERT_EQ(world->loadSceneNow("garage"), std::nullopt);
         ScriptRunner runner(*world);
@@ -122,9 +124,12 @@ TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
         ASSERT_EQ(sqlite3_open(prefs.c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         ASSERT_EQ(runner.run(json::array({{{"press", "e"}}, {{"frames", 2}}})), std::nullopt);
-        world->shutdown();
+        const std::optional<std::string> failure = world->shutdown();
+        ASSERT_TRUE(failure);
+        EXPECT_NE(failure->find("cannot save to " + prefs), std::string::npos) << *failure;
         EXPECT_EQ(linesWith(world->log(), "cannot save to " + prefs), 1u);
-    }  // the World ends: its last flush fails the same way, the game still quits normally
+        EXPECT_EQ(linesWith(world->log(), "retried"), 0u) << "no retry will come";
+    }  // the World ends: its store's last try fails the same way
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     Log log;
@@ -132,6 +137,64 @@ TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
     auto store = PreferenceStore::open(prefs, log);
     EXPECT_EQ(store->getFloat("Dinheiro"), 10000.0f) << "the last save that could be made";
     std::filesystem::remove_all(dir);
+}
+
+// Another program takes the save's write lock while the game plays; the player quits.
+// Released within the retry window, the money reaches the file and the game ends normally;
+// held throughout, the game says why, naming the file, and exits non-zero.
+TEST(SavedGame, TheFinalSaveRetriesWhileAnotherProgramHoldsTheLock) {
+    struct Case {
+        const char* name;
+        bool release;
+        const char* saveWait;
+        int code;
+        float moneySaved;
+    };
+    for (const Case c : {Case{"released", true, "20", 0, 10000.0f},
+                         Case{"held", false, "0.3", 1, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        auto dir = freshDir(std::string("finalsave-") + c.name);
+        const std::string prefs = (dir / "save.db").string();
+        const std::string out = (dir / "out.log").string();
+        writeJson(dir / "play.json", pressesThenForever(1));
+        const pid_t pid = testing::spawnGame(
+            {"--headless", "--scene", "garage", "--script", (dir / "play.json").string(),
+             "--prefs", prefs, "--locale", "en_US", "--save-wait", c.saveWait},
+            out);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(waitForOutput(out, "ran 1 frames", 2)) << readFile(out);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(prefs.c_str(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ::kill(pid, SIGTERM);
+        if (c.release) {
+            // Inside the window: the game has begun to retry by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        EXPECT_EQ(testing::waitGame(pid), c.code) << readFile(out);
+        if (!c.release) {
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(other);
+        const std::string said = readFile(out);
+        EXPECT_EQ(countOf(said, "SIGTERM: saved the game"), c.release ? 1u : 0u) << said;
+        EXPECT_EQ(countOf(said, "SIGTERM: could not save the game"), c.release ? 0u : 1u)
+            << said;
+        if (!c.release) {
+            // The last line of the run names the file and the reason.
+            EXPECT_EQ(countOf(said, "rodovia: prefs: cannot save to " + prefs), 1u) << said;
+            EXPECT_NE(said.find("locked"), std::string::npos) << said;
+            EXPECT_EQ(countOf(said, "retried"), 0u) << said;
+        }
+        Log log;
+        log.setEcho(false);
+        auto store = PreferenceStore::open(prefs, log);
+        EXPECT_EQ(store->getFloat("Dinheiro"), c.moneySaved);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 struct QuitSignal {
