@@ -380,7 +380,7 @@ def vehicle_data(index):
     # The chase cameras stand behind the whole rig, high enough to see over it, and look at a
     # point above the cab: the truck fills the view, not its load.
     distance = length_behind + 6.0
-    data["camera"] = {"distance": _r(distance), "height": _r(top_y + 0.1 * distance),
+    data["camera"] = {"distance": _r(distance), "height": _r(top_y + 0.2 * distance),
                       "lookAt": [0, _r(cab_h * 0.8), _r(-wheelbase / 2)]}
     return data
 

@@ -792,6 +792,10 @@ def cameras():
          "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": WORLD_VIEW},
                         {"type": "VehicleCamera", "target": "truck", "distance": 10,
                          "height": 3.5}]},
+        # Each truck's cameras from its model's framing, whenever the body changes.
+        {"id": "framing", "name": "Enquadramento", "components": [
+            {"type": "Enquadramento", "Veiculo": "truck", "Perseguicao": "chaseCam",
+             "Seguir": "followCam", "Orbita": "orbitCam", "Zoom": "zoomSlider"}]},
         # The minimap rides above the truck, looking down, and draws the route and icons in
         # the top of the screen, right of the middle (clear of the button columns).
         {"id": "minimapCam", "name": "CameraMinimapa", "parent": "truck",
