@@ -41,6 +41,7 @@
 #include "engine/core/world_system.h"
 #include "engine/input/input.h"
 #include "engine/text/culture.h"
+#include "engine/text/string_table.h"
 #include "engine/ui/gui.h"
 
 namespace rodovia {
@@ -142,8 +143,17 @@ class World {
     [[nodiscard]] PreferenceStore& prefs() { return *prefs_; }
     [[nodiscard]] Log& log() { return log_; }
     [[nodiscard]] const Culture& culture() const { return options_.culture; }
-    // The player may pick another culture while playing; text formats follow at once.
-    void setCulture(Culture culture) { options_.culture = std::move(culture); }
+    // The culture the World was made with (the --locale option, else the environment's): what
+    // the player's "device language" setting goes back to.
+    [[nodiscard]] const Culture& deviceCulture() const { return deviceCulture_; }
+    // The player may pick another culture while playing; text formats and words (strings())
+    // follow at once.
+    void setCulture(Culture culture);
+    // The words of the culture's language (assets/strings/); a table that cannot be read is
+    // logged once and leaves the keys showing.
+    [[nodiscard]] const StringTable& strings() const { return strings_; }
+    // Counts culture changes, so that what shows words can tell when to fetch them again.
+    [[nodiscard]] unsigned cultureGeneration() const { return cultureGeneration_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] Gui& gui() { return gui_; }
     // The screen in pixels; the window (or a test) sets it.
@@ -226,6 +236,9 @@ class World {
     Log log_;  // before prefs_: the store logs to it until its last flush
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
+    Culture deviceCulture_;
+    StringTable strings_;
+    unsigned cultureGeneration_ = 0;
     Time time_;
     Input input_;
     Random random_;

@@ -1,6 +1,5 @@
 #include "engine/ui/widget_layout.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -10,13 +9,6 @@
 #include "engine/ui/text_label.h"
 
 namespace rodovia {
-
-namespace {
-
-bool upperAscii(char c) { return c >= 'A' && c <= 'Z'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler) {
     std::vector<WidgetView> out;
@@ -54,21 +46,6 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             }
             out.push_back(v);
         }
-    }
-    return out;
-}
-
-std::string buttonCaption(const SceneObject& object, const std::string& caption) {
-    if (!caption.empty()) return caption;
-    const std::string& name = object.name;
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const char prev = i ? name[i - 1] : ' ';
-        const bool wordStart = (upperAscii(c) && !upperAscii(prev) && prev != ' ') ||
-                               (digit(c) && !digit(prev) && prev != ' ');
-        if (i && wordStart) out += ' ';
-        out += c;
     }
     return out;
 }

@@ -33,8 +33,4 @@ struct WidgetView {
 
 [[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler);
 
-// What a button shows: its caption, or else its object's name in words ("MaisDinheiro" ->
-// "Mais Dinheiro", "Cidade1" -> "Cidade 1").
-[[nodiscard]] std::string buttonCaption(const SceneObject& object, const std::string& caption);
-
 }  // namespace rodovia

@@ -7,7 +7,9 @@
 //   VolumeMusica   "settings.musicVolume"  1   volume 0..1 of the music sources
 //                  (the engine's own settings: the settings panel shows the same values)
 //   Unidade        "Config.Unidade"      kmh   speedometer unit; radar limits follow it
-//   Idioma         "Config.Idioma"       0     0 the device's locale, 1 pt_BR, 2 en_US, 3 es_ES
+//   Idioma         "Config.Idioma"       0     0 the device's locale (--locale when given),
+//                                              1 pt_BR, 2 en_US, 3 es_ES: words, money and
+//                                              number formats together
 //   Qualidade      "Config.Qualidade"    2     0 low, 1 medium, 2 high: culling distances
 //                                              (x0.5, x0.75, x1 of the scene's)
 //   Trafego        "Config.Trafego"      20    traffic vehicles, 0..100

@@ -84,7 +84,7 @@ void WidgetPainter::button(const WidgetView& v, bool pressed) {
     list_.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), face, rounding);
     list_.AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                   IM_COL32(255, 255, 255, 90), rounding, 0, std::max(1.0f, scale_));
-    const std::string caption = buttonCaption(*v.object, b.caption);
+    const std::string caption = b.shownCaption();
     // Shrinks to fit the face, with a margin.
     float size = WidgetSizes::kCaptionFontSize * scale_;
     ImFont* font = font_.face(size, true);
