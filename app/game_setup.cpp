@@ -9,6 +9,7 @@
 #include "engine/physics/physics_module.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/widget_dump.h"
 #include "engine/vehicle/vehicle_module.h"
 #include "game/register_game_types.h"
 
@@ -59,6 +60,7 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     if (!world->culture().fallbackReason().empty()) log.error(world->culture().fallbackReason());
     world->loadComponentDefaults();
     installInput(*world);
+    installWidgetDump(*world);
     installPhysics(*world);
     installAudio(*world);
     installNet(*world);

@@ -167,6 +167,14 @@ class World {
     // leaves the built-in defaults. Returns the problem, if any.
     std::optional<std::string> loadComponentDefaults();
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
+    // A top-level entry of the state dump that a module adds (the widgets on the screen).
+    using DumpSection = std::function<nlohmann::json(World&)>;
+    void addDumpSection(std::string name, DumpSection section) {
+        dumpSections_.emplace_back(std::move(name), std::move(section));
+    }
+    [[nodiscard]] const std::vector<std::pair<std::string, DumpSection>>& dumpSections() const {
+        return dumpSections_;
+    }
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
     void removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
     // A backend the World owns and ends with itself (after the scene is gone).
@@ -237,6 +245,7 @@ class World {
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
     Culture deviceCulture_;
+    std::vector<std::pair<std::string, DumpSection>> dumpSections_;
     StringTable strings_;
     unsigned cultureGeneration_ = 0;
     Time time_;
