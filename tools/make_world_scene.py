@@ -20,6 +20,8 @@ import math
 import pathlib
 import random
 
+from interface_words import words
+
 TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
@@ -1039,6 +1041,7 @@ def workshop_scene():
 
 
 def write(name, scene):
+    words(scene["objects"])
     (SCENES / f"{name}.json").write_text(json.dumps(scene, ensure_ascii=False,
                                                     separators=(",", ":")) + "\n",
                                          encoding="utf-8")
