@@ -324,6 +324,9 @@ int main(int argc, char** argv) {
     if (o.volume) world->prefs().setFloat(rodovia::kMasterVolumeKey, *o.volume);
     if (o.musicVolume) world->prefs().setFloat(rodovia::kMusicVolumeKey, *o.musicVolume);
     if (o.volume || o.musicVolume) rodovia::applyAudioSettings(*world);
+    // Headless too, the screen has the asked size: the dump's widgets are laid out on it.
+    world->screen().width = o.window.width;
+    world->screen().height = o.window.height;
     if (renderer) {
         world->addSystem(*renderer);
     } else {

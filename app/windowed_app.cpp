@@ -129,7 +129,8 @@ void WindowedApp::frame(float dt) {
     if (paused_ || quit_) return;
     const PixelSize s = window_.drawableSize();
     renderer_.setTargetSize(s.width, s.height);
-    world_.screen() = {s.width, s.height};
+    world_.screen().width = s.width;  // the interface layer keeps the density
+    world_.screen().height = s.height;
     world_.beginFrame(dt);
     for (WindowLayer* layer : layers_) layer->beforeUpdate(world_);
     world_.update();

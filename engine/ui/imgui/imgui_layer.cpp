@@ -68,9 +68,9 @@ bool ImGuiLayer::handleEvent(const SDL_Event& event, World&) {
 void ImGuiLayer::layout(World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w > 0 && h > 0) world.screen() = {w, h};
+    if (w > 0 && h > 0) world.screen() = {w, h, dpi()};
     scaler_ = CanvasScaler(static_cast<float>(world.screen().width),
-                           static_cast<float>(world.screen().height), dpi());
+                           static_cast<float>(world.screen().height), world.screen().dpi);
     widgets_ = layoutWidgets(world, scaler_);
 }
 
