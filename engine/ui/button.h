@@ -28,6 +28,7 @@ struct Codec<ClickBinding> {
 
 class Button : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Widget); }
     bool interactable = true;
     // What the button shows; empty: its object's name in words.
     std::string caption;

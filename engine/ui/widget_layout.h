@@ -1,8 +1,8 @@
 #pragma once
-// The widgets of the running scene as they sit on the screen: every active object with a text
-// label, button, slider or fill image, in scene order (later ones are drawn over earlier
-// ones), its rectangle from its position on the reference canvas and the widget's size times
-// the object's scale.
+// The widgets of the running scene as they sit on the screen: every enabled text label,
+// button, slider or fill image on an active object, in scene order (later ones are drawn over
+// earlier ones), its rectangle from its position on the reference canvas and the widget's size
+// times the object's scale. Read from the World's widget list, not a walk of every object.
 #include <string>
 #include <vector>
 
