@@ -9,6 +9,7 @@
 #include "engine/physics/physics_module.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/widget_dump.h"
 #include "engine/vehicle/vehicle_module.h"
 #include "game/flow/game_settings.h"
 #include "game/register_game_types.h"
@@ -65,6 +66,7 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     gameSettings().healStore(world->prefs(), log);
     world->loadComponentDefaults();
     installInput(*world);
+    installWidgetDump(*world);
     installPhysics(*world);
     installAudio(*world);
     installNet(*world);

@@ -56,8 +56,9 @@ const char* kHelp = R"(usage: rodovia [options]
   --autopilot          play a whole journey as fast as it goes (garage, GPS drive, toll,
                        radars, cargo, fuel, workshop), print its log and summary; with
                        --dump, the final state
-  --soak MINUTES       play journeys back to back for MINUTES, printing the resident
-                       memory each minute (scripts/soak.sh runs it under AddressSanitizer)
+  --soak MINUTES       start journeys back to back for MINUTES (the last plays to its end),
+                       printing the resident memory each minute and after each journey
+                       (scripts/soak.sh runs it under AddressSanitizer)
   --quiet              print nothing but errors
   --help               this text
 
@@ -299,9 +300,7 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else {
             window = std::move(*opened);
-            auto made = rodovia::GlRenderer::create(
-                window->shaderPreamble(),
-                o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir);
+            auto made = rodovia::GlRenderer::create(window->shaderPreamble());
             if (!made) {
                 std::fprintf(stderr, "rodovia: %s\n", made.error().c_str());
                 return 1;
@@ -325,6 +324,9 @@ int main(int argc, char** argv) {
     if (o.volume) world->prefs().setFloat(rodovia::kMasterVolumeKey, *o.volume);
     if (o.musicVolume) world->prefs().setFloat(rodovia::kMusicVolumeKey, *o.musicVolume);
     if (o.volume || o.musicVolume) rodovia::applyAudioSettings(*world);
+    // Headless too, the screen has the asked size: the dump's widgets are laid out on it.
+    world->screen().width = o.window.width;
+    world->screen().height = o.window.height;
     if (renderer) {
         world->addSystem(*renderer);
     } else {

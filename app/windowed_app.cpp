@@ -62,7 +62,12 @@ bool WindowedApp::handleOwn(const void* raw) {
             pause(true);
             return false;
         case SDL_APP_DIDENTERFOREGROUND:
+            // Where the platform took the context away, nothing made in it is left.
+            if (SDL_GL_GetCurrentContext() != window_.glContext()) (void)recoverLostContext();
             pause(false);
+            return false;
+        case SDL_RENDER_DEVICE_RESET:
+            (void)recoverLostContext();
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -86,6 +91,17 @@ bool WindowedApp::handleOwn(const void* raw) {
         default:
             return false;
     }
+}
+
+std::optional<std::string> WindowedApp::recoverLostContext() {
+    std::optional<std::string> error = window_.recreateContext();
+    if (!error) {
+        // Layers first: what they forget must not be names the renderer makes anew.
+        for (WindowLayer* layer : layers_) layer->contextRestored(world_);
+        error = renderer_.contextRestored();
+    }
+    if (error) world_.log().error(*error);
+    return error;
 }
 
 void WindowedApp::pumpEvents() {
@@ -122,7 +138,8 @@ void WindowedApp::frame(float dt) {
     if (paused_ || quit_) return;
     const PixelSize s = window_.drawableSize();
     renderer_.setTargetSize(s.width, s.height);
-    world_.screen() = {s.width, s.height};
+    world_.screen().width = s.width;  // the interface layer keeps the density
+    world_.screen().height = s.height;
     world_.beginFrame(dt);
     for (WindowLayer* layer : layers_) layer->beforeUpdate(world_);
     world_.update();

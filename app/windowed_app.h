@@ -11,6 +11,8 @@
 // Closing the window makes the final save; while it retries, "saving…" shows.
 // While the window is minimised or the app is in the background no frame runs and game time
 // stands still (World::setInBackground, which flushes the saved game on the way out).
+// A GL context lost meanwhile (a phone may take it from an app it sends away) is made anew on
+// the way back, and the renderer and the layers upload everything again from main memory.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -58,6 +60,9 @@ class WindowedApp {
     // Called once, right after the first frame is on screen.
     void onFirstFrame(std::function<void()> f) { firstFrame_ = std::move(f); }
     [[nodiscard]] long long framesShown() const { return framesShown_; }
+    // Makes a new GL context in place of a lost one and has the renderer and every layer make
+    // their GL objects again; the error names what could not be made (also logged).
+    std::optional<std::string> recoverLostContext();
 
   private:
     void pumpEvents();

@@ -105,7 +105,8 @@ int soak(const AutopilotOptions& o) {
     std::printf("soak: %.1f minutes of journeys, resident %.1f MB at start\n", o.soakMinutes,
                 residentMegabytes());
     std::fflush(stdout);
-    // The memory is read once a minute, mid-journey too; the last journey stops at the end.
+    // The memory is read once a minute, mid-journey too. No journey starts after the end, but
+    // the one under way then is played out, so that every soak checks at least one whole journey.
     auto report = [&] {
         const auto now = Clock::now();
         while (now >= nextReport) {
@@ -116,7 +117,7 @@ int soak(const AutopilotOptions& o) {
             std::fflush(stdout);
             nextReport += std::chrono::minutes(1);
         }
-        return now >= end || quitSignal() != 0;
+        return quitSignal() != 0;
     };
     while (Clock::now() < end) {
         DataGame::initialiseClass();
@@ -133,9 +134,11 @@ int soak(const AutopilotOptions& o) {
             std::printf("soak: journey %d FAILED: %s\n", journeys, r.failure.c_str());
         } else {
             // Measured between journeys, with no World alive, so the numbers compare.
+            const std::chrono::duration<double> at = Clock::now() - start;
             std::printf(
-                "soak: journey %d: %.0f s of game time in %.1f s, resident after it %.1f MB\n",
-                journeys, r.gameSeconds, r.wallSeconds, residentMegabytes());
+                "soak: journey %d: %.0f s of game time in %.1f s, resident after it "
+                "%.1f MB at %.1f s\n",
+                journeys, r.gameSeconds, r.wallSeconds, residentMegabytes(), at.count());
         }
         std::fflush(stdout);
         report();

@@ -48,8 +48,29 @@ World::World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> pref
       defaults_(std::make_shared<const ComponentDefaults>()),
       prefs_(std::move(prefs)),
       options_(std::move(options)),
+      deviceCulture_(options_.culture),
       random_(options_.randomSeed) {
     if (prefs_) prefs_->setLog(&log_);
+    setCulture(options_.culture);
+}
+
+void World::setCulture(Culture culture) {
+    options_.culture = std::move(culture);
+    ++cultureGeneration_;
+    const std::string language = StringTable::languageFor(options_.culture.name());
+    if (language == strings_.language()) return;
+    // A World with no assets folder (most tests) has no words to read.
+    if (options_.assetsDir.empty()) return;
+    std::string error;
+    bool missing = false;
+    if (auto table = StringTable::load(options_.assetsDir, language, error, &missing)) {
+        strings_ = std::move(*table);
+    } else {
+        // A test's own assets folder may have no words (the keys show); a broken table is a
+        // real fault.
+        if (!missing) log_.error("words: " + error);
+        strings_ = StringTable();
+    }
 }
 
 World::~World() {

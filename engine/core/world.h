@@ -42,6 +42,7 @@
 #include "engine/core/world_system.h"
 #include "engine/input/input.h"
 #include "engine/text/culture.h"
+#include "engine/text/string_table.h"
 #include "engine/ui/gui.h"
 
 namespace rodovia {
@@ -161,8 +162,17 @@ class World {
     [[nodiscard]] PreferenceStore& prefs() { return *prefs_; }
     [[nodiscard]] Log& log() { return log_; }
     [[nodiscard]] const Culture& culture() const { return options_.culture; }
-    // The player may pick another culture while playing; text formats follow at once.
-    void setCulture(Culture culture) { options_.culture = std::move(culture); }
+    // The culture the World was made with (the --locale option, else the environment's): what
+    // the player's "device language" setting goes back to.
+    [[nodiscard]] const Culture& deviceCulture() const { return deviceCulture_; }
+    // The player may pick another culture while playing; text formats and words (strings())
+    // follow at once.
+    void setCulture(Culture culture);
+    // The words of the culture's language (assets/strings/); a table that cannot be read is
+    // logged once and leaves the keys showing.
+    [[nodiscard]] const StringTable& strings() const { return strings_; }
+    // Counts culture changes, so that what shows words can tell when to fetch them again.
+    [[nodiscard]] unsigned cultureGeneration() const { return cultureGeneration_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] Gui& gui() { return gui_; }
     // The screen in pixels; the window (or a test) sets it.
@@ -178,6 +188,14 @@ class World {
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
     // The settings table the app gave, or nullptr.
     [[nodiscard]] const SettingsTable* settings() const { return options_.settings; }
+    // A top-level entry of the state dump that a module adds (the widgets on the screen).
+    using DumpSection = std::function<nlohmann::json(World&)>;
+    void addDumpSection(std::string name, DumpSection section) {
+        dumpSections_.emplace_back(std::move(name), std::move(section));
+    }
+    [[nodiscard]] const std::vector<std::pair<std::string, DumpSection>>& dumpSections() const {
+        return dumpSections_;
+    }
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
     void removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
     // A backend the World owns and ends with itself (after the scene is gone).
@@ -247,6 +265,10 @@ class World {
     Log log_;  // before prefs_: the store logs to it until its last flush
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
+    Culture deviceCulture_;
+    std::vector<std::pair<std::string, DumpSection>> dumpSections_;
+    StringTable strings_;
+    unsigned cultureGeneration_ = 0;
     Time time_;
     Input input_;
     Random random_;

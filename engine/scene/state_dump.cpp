@@ -100,6 +100,7 @@ json dumpState(World& world) {
     out["objects"] = std::move(objects);
     out["screen"] = {world.screen().width, world.screen().height};
     out["gui"] = guiToJson(world.gui());
+    for (const auto& [name, section] : world.dumpSections()) out[name] = section(world);
 
     json errors = json::array();
     for (const auto& line : world.log().lines()) {

@@ -125,7 +125,8 @@ void Configuracoes::applyLocale() {
     if (Idioma == appliedLocale_) return;
     appliedLocale_ = Idioma;
     const size_t i = static_cast<size_t>(std::clamp(Idioma, 0, 3));
-    world().setCulture(i == 0 ? Culture::fromEnvironment() : Culture::named(kLocales[i]));
+    // "The device's language" is the culture the game was started with: --locale when given.
+    world().setCulture(i == 0 ? world().deviceCulture() : Culture::named(kLocales[i]));
 }
 
 void Configuracoes::onTick() {

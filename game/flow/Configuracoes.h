@@ -9,7 +9,9 @@
 //   VolumeMusica   "settings.musicVolume"   volume of the music sources
 //                  (the engine's own settings: the settings panel shows the same values)
 //   Unidade        "Config.Unidade"         speedometer unit; radar limits follow it
-//   Idioma         "Config.Idioma"          0 the device's locale, 1 pt_BR, 2 en_US, 3 es_ES
+//   Idioma         "Config.Idioma"          0 the device's locale (--locale when given),
+//                                           1 pt_BR, 2 en_US, 3 es_ES: words, money and
+//                                           number formats together
 //   Qualidade      "Config.Qualidade"       culling distances (x0.5, x0.75, x1 of the scene's)
 //   Trafego        "Config.Trafego"         traffic vehicles
 //   MostrarFPS     "Config.MostrarFPS"      the frame-rate overlay

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
@@ -366,10 +367,45 @@ TEST(SavedGame, AnUnknownLocaleShowsMoneyInTheDefaultCultureWithOneWarning) {
     std::filesystem::remove_all(dir);
 }
 
-// Starts the game as a user without root's power over file permissions (tests often run as
-// root; otherwise as the user running them).
-pid_t spawnGameUnprivileged(const std::vector<std::string>& args, const std::string& logPath) {
-    std::vector<std::string> all = {RODOVIA_EXE};
+// True when every folder from the root down to `path` lets others in: the user `nobody` must
+// reach the game it starts and the files it is given.
+bool othersMayEnter(const std::filesystem::path& path) {
+    for (auto p = std::filesystem::absolute(path);; p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+        if (p == p.parent_path()) return true;
+    }
+}
+
+// The program and the assets copied into `dir`, readable by anyone: the clone may sit under a
+// folder only its owner may enter (one made by `mktemp -d`), which `nobody` cannot exec from.
+struct GameCopy {
+    std::string exe;
+    std::string assets;
+};
+
+GameCopy copyGameInto(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    const fs::path exe = dir / "rodovia";
+    const fs::path assets = dir / "assets";
+    fs::copy_file(RODOVIA_EXE, exe, fs::copy_options::overwrite_existing);
+    fs::copy(defaultAssetsDir(), assets, fs::copy_options::recursive);
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(exe, readable | enterable, fs::perm_options::add);
+    fs::permissions(assets, readable | enterable, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        fs::permissions(entry.path(), entry.is_directory() ? readable | enterable : readable,
+                        fs::perm_options::add);
+    }
+    return {exe.string(), assets.string()};
+}
+
+// Starts `exe` as a user without root's power over file permissions (tests often run as root;
+// otherwise as the user running them).
+pid_t spawnGameUnprivileged(const std::string& exe, const std::vector<std::string>& args,
+                            const std::string& logPath) {
+    std::vector<std::string> all = {exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -381,7 +417,7 @@ pid_t spawnGameUnprivileged(const std::vector<std::string>& args, const std::str
     if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(120);
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
         _exit(121);
-    execve(RODOVIA_EXE, argv.data(), environ);
+    execve(exe.c_str(), argv.data(), environ);
     _exit(122);
 }
 
@@ -410,9 +446,20 @@ TEST(SavedGame, AReadOnlySaveIsPlayedWithItsProgressAndLeftUntouched) {
               json::array({{{"frames", 2}}, {{"press", "e"}}, {{"frames", 70}}}));
     const std::string dump = (dir / "dump.json").string();
     const std::string out = (dir / "out.log").string();
+    GameCopy game{RODOVIA_EXE, defaultAssetsDir()};
+    if (geteuid() == 0) {
+        if (!othersMayEnter(dir)) {
+            std::filesystem::remove_all(dir);
+            GTEST_SKIP() << "no temporary folder the user nobody may enter ("
+                         << std::filesystem::temp_directory_path().string()
+                         << " or a folder above it is closed to others): set TMPDIR to one";
+        }
+        game = copyGameInto(dir);
+    }
     const pid_t pid = spawnGameUnprivileged(
+        game.exe,
         {"--headless", "--scene", "garage", "--script", (dir / "look.json").string(), "--prefs",
-         prefs, "--dump", dump, "--locale", "en_US"},
+         prefs, "--dump", dump, "--locale", "en_US", "--assets", game.assets},
         out);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(testing::waitGame(pid), 0) << readFile(out);
