@@ -185,10 +185,11 @@ void GlRenderer::collect(World& world) {
     items_.clear();
     lines_.clear();
     WorldMatrices matrices;
-    for (const auto& owned : world.objects()) {
-        const SceneObject& o = *owned;
+    for (Component* r : world.listed(ComponentList::Renderer)) {
+        if (!r->enabled) continue;
+        const SceneObject& o = r->gameObject();
         if (!o.activeInHierarchy()) continue;
-        if (auto* mr = o.getComponent<MeshRenderer>(); mr && mr->enabled) {
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             // A model that cannot be loaded is the library's stand-in, logged once.
             const GpuMesh* m = &gpuMesh(mr->drawnMesh());
             const Material& mat = mr->drawnMaterial();
@@ -206,7 +207,7 @@ void GlRenderer::collect(World& world) {
             item.transparent = mat.color.a < 0.999f;
             items_.push_back(item);
         }
-        if (auto* lr = o.getComponent<LineRenderer>(); lr && lr->enabled && lr->points.size() > 1) {
+        if (auto* lr = dynamic_cast<LineRenderer*>(r); lr && lr->points.size() > 1) {
             Line line{lr, {}, {}, {}, o.layer};
             const glm::mat4& m = matrices.of(o);
             for (const Vector3& p : lr->points) {
@@ -234,9 +235,10 @@ void GlRenderer::onRender(World& world) {
     collect(world);
 
     std::vector<Camera*> cameras;
-    for (const auto& o : world.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* c = o->getComponent<Camera>(); c && c->enabled) cameras.push_back(c);
+    for (Component* c : world.listed(ComponentList::Camera)) {
+        if (c->enabled && c->gameObject().activeInHierarchy()) {
+            cameras.push_back(static_cast<Camera*>(c));
+        }
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
