@@ -9,7 +9,8 @@
 //   Unidade        "Config.Unidade"      kmh   speedometer unit; radar limits follow it
 //   Idioma         "Config.Idioma"       0     0 the device's locale, 1 pt_BR, 2 en_US, 3 es_ES
 //   Qualidade      "Config.Qualidade"    2     0 low, 1 medium, 2 high: culling distances
-//                                              (x0.5, x0.75, x1 of the scene's)
+//                                              (x0.5, x0.75, x1 of the scene's) and the
+//                                              renderer's tier (shadows, scale, samples)
 //   Trafego        "Config.Trafego"      20    traffic vehicles, 0..100
 //   MostrarFPS     "Config.MostrarFPS"   false the frame-rate overlay
 //   TeclaAcelerar, TeclaFrear, TeclaEsquerda, TeclaDireita, TeclaFreioMao
