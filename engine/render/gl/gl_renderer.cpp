@@ -366,6 +366,7 @@ const GpuMesh* GlRenderer::mesh(const std::string& name, World& world) {
             world.log().error("model " + loaded.error());
         }
     }
+    if (made) made->setOrder(static_cast<int>(meshes_.size()));
     return meshes_.emplace(name, std::move(made)).first->second.get();
 }
 
@@ -742,7 +743,7 @@ void GlRenderer::drawBatches(std::vector<const Item*>& all, bool shadowPass, boo
     if (list.empty()) return;
     std::sort(list.begin(), list.end(), [](const Item* a, const Item* b) {
         if (a->transparent != b->transparent) return b->transparent;
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->mesh != b->mesh) return a->mesh->order() < b->mesh->order();
         return a->texture < b->texture;
     });
     instanceData_.clear();
