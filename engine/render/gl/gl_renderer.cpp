@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/shaders.h"
-#include "engine/render/gltf_loader.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/primitives.h"
 #include "engine/render/ribbon.h"
 
 namespace rodovia {
@@ -146,63 +143,88 @@ float GlRenderer::defaultScale(int width, int height) {
     return std::clamp(static_cast<float>(std::sqrt(1280.0 * 720.0 / pixels)), 0.5f, 1.0f);
 }
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const char* preamble,
-                                                       std::string assetsDir) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const char* preamble) {
     using R = Result<std::unique_ptr<GlRenderer>>;
     std::unique_ptr<GlRenderer> r(new GlRenderer);
-    r->modelsDir_ = std::move(assetsDir) + "/models";
+    r->preamble_ = preamble;
+    if (auto error = r->build()) return R::failure(*error);
+    return R(std::move(r));
+}
+
+std::optional<std::string> GlRenderer::build() {
+    const char* preamble = preamble_.c_str();
     auto scene =
         GlProgram::build("scene shader", preamble, shaders::kSceneVertex, shaders::kSceneFragment);
-    if (!scene) return R::failure("renderer: " + scene.error());
+    if (!scene) return "renderer: " + scene.error();
     auto shadow = GlProgram::build("shadow shader", preamble, shaders::kShadowVertex,
                                    shaders::kShadowFragment);
-    if (!shadow) return R::failure("renderer: " + shadow.error());
+    if (!shadow) return "renderer: " + shadow.error();
     auto sky = GlProgram::build("sky shader", preamble, shaders::kSkyVertex, shaders::kSkyFragment);
-    if (!sky) return R::failure("renderer: " + sky.error());
+    if (!sky) return "renderer: " + sky.error();
     auto composite = GlProgram::build("composite shader", preamble, shaders::kCompositeVertex,
                                       shaders::kCompositeFragment);
-    if (!composite) return R::failure("renderer: " + composite.error());
-    r->scene_ = std::move(*scene);
-    r->shadow_ = std::move(*shadow);
-    r->sky_ = std::move(*sky);
-    r->composite_ = std::move(*composite);
-    const GlProgram& sp = r->scene_;
-    r->su_ = {sp.uniform("uViewProj"),    sp.uniform("uLightViewProj"),
-              sp.uniform("uShadowTaps"),  sp.uniform("uShadowDepthPerMetre"),
-              sp.uniform("uShadowTexel"), sp.uniform("uToSun"),
-              sp.uniform("uSunLight"),    sp.uniform("uSkyLight"),
-              sp.uniform("uGroundLight"), sp.uniform("uEye"),
-              sp.uniform("uFogDensity"),  sp.uniform("uFogColor"),
-              sp.uniform("uUnlit"),       sp.uniform("uTextured")};
-    const GlProgram& kp = r->sky_;
-    r->ku_ = {kp.uniform("uRay"),    kp.uniform("uZenith"), kp.uniform("uHorizon"),
-              kp.uniform("uGround"), kp.uniform("uToSun"),  kp.uniform("uSunLight")};
-    r->shadowViewProj_ = r->shadow_.uniform("uLightViewProj");
-    r->compositeEncode_ = r->composite_.uniform("uEncode");
+    if (!composite) return "renderer: " + composite.error();
+    scene_ = std::move(*scene);
+    shadow_ = std::move(*shadow);
+    sky_ = std::move(*sky);
+    composite_ = std::move(*composite);
+    const GlProgram& sp = scene_;
+    su_ = {sp.uniform("uViewProj"),    sp.uniform("uLightViewProj"),
+           sp.uniform("uShadowTaps"),  sp.uniform("uShadowDepthPerMetre"),
+           sp.uniform("uShadowTexel"), sp.uniform("uToSun"),
+           sp.uniform("uSunLight"),    sp.uniform("uSkyLight"),
+           sp.uniform("uGroundLight"), sp.uniform("uEye"),
+           sp.uniform("uFogDensity"),  sp.uniform("uFogColor"),
+           sp.uniform("uUnlit"),       sp.uniform("uTextured")};
+    const GlProgram& kp = sky_;
+    ku_ = {kp.uniform("uRay"),    kp.uniform("uZenith"), kp.uniform("uHorizon"),
+           kp.uniform("uGround"), kp.uniform("uToSun"),  kp.uniform("uSunLight")};
+    shadowViewProj_ = shadow_.uniform("uLightViewProj");
+    compositeEncode_ = composite_.uniform("uEncode");
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    r->es_ = version && std::strstr(version, "OpenGL ES");
-    r->rawSrgbRead_ = hasExtension("GL_EXT_texture_sRGB_decode");
-    glGetIntegerv(GL_MAX_SAMPLES, &r->maxSamples_);
-    r->maxSamples_ = std::max(1, r->maxSamples_);
+    es_ = version && std::strstr(version, "OpenGL ES");
+    rawSrgbRead_ = hasExtension("GL_EXT_texture_sRGB_decode");
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    maxSamples_ = std::max(1, maxSamples_);
     // A software rasteriser shades and stores every sample: there four samples cost more than
     // the rest of the frame, so the tiers leave anti-aliasing to GPUs.
     const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    r->software_ = device && (std::strstr(device, "llvmpipe") || std::strstr(device, "softpipe") ||
-                              std::strstr(device, "SwiftShader"));
-    glGenBuffers(1, &r->instanceBuffer_);
-    glGenBuffers(1, &r->identityInstance_);
+    software_ = device && (std::strstr(device, "llvmpipe") || std::strstr(device, "softpipe") ||
+                           std::strstr(device, "SwiftShader"));
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &identityInstance_);
     const float identity[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
-    glBindBuffer(GL_ARRAY_BUFFER, r->identityInstance_);
+    glBindBuffer(GL_ARRAY_BUFFER, identityInstance_);
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, identity, GL_STATIC_DRAW);
-    glGenVertexArrays(1, &r->emptyVao_);
-    r->ribbon_ = std::make_unique<GpuMesh>(MeshData{}, true);
-    glUseProgram(r->scene_.id());
-    glUniform1i(r->scene_.uniform("uTexture"), 0);
-    glUniform1i(r->scene_.uniform("uShadowMap"), 1);
-    glUseProgram(r->composite_.id());
-    glUniform1i(r->composite_.uniform("uScene"), 0);
+    glGenVertexArrays(1, &emptyVao_);
+    ribbon_ = std::make_unique<GpuMesh>(MeshData{}, true);
+    glUseProgram(scene_.id());
+    glUniform1i(scene_.uniform("uTexture"), 0);
+    glUniform1i(scene_.uniform("uShadowMap"), 1);
+    glUseProgram(composite_.id());
+    glUniform1i(composite_.uniform("uScene"), 0);
     glUseProgram(0);
-    return R(std::move(r));
+    return std::nullopt;
+}
+
+std::optional<std::string> GlRenderer::contextRestored() {
+    // The names belonged to the old context: forgotten, never deleted.
+    for (auto& [key, uploaded] : meshes_) uploaded.mesh->abandon();
+    meshes_.clear();
+    if (ribbon_) ribbon_->abandon();
+    ribbon_.reset();
+    textures_.abandon();
+    scene_.abandon();
+    shadow_.abandon();
+    sky_.abandon();
+    instanceBuffer_ = identityInstance_ = emptyVao_ = 0;
+    shadowFbo_ = shadowMap_ = 0;
+    shadowSize_ = 0;
+    shadowsDrawn_ = false;
+    composite_.abandon();
+    targetFbo_ = targetColour_ = targetDepth_ = msFbo_ = msColour_ = msDepth_ = 0;
+    targetW_ = targetH_ = targetSamples_ = 0;
+    return build();
 }
 
 GlRenderer::~GlRenderer() {
@@ -349,25 +371,23 @@ void GlRenderer::setTargetSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
-const GpuMesh* GlRenderer::mesh(const std::string& name, World& world) {
-    auto it = meshes_.find(name);
-    if (it != meshes_.end()) return it->second.get();
-    std::unique_ptr<GpuMesh> made;
-    if (auto primitive = primitiveMesh(name)) {
-        made = std::make_unique<GpuMesh>(*primitive);
-    } else {
-        std::string file = name.ends_with(".glb") ? name : name + ".glb";
-        std::string path = modelsDir_ + "/" + file;
-        if (!std::filesystem::exists(path)) {
-            world.log().error("model " + path + ": no such file (mesh '" + name + "')");
-        } else if (auto loaded = loadGlb(path)) {
-            made = std::make_unique<GpuMesh>(*loaded);
-        } else {
-            world.log().error("model " + loaded.error());
-        }
+const GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const MeshData>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    // The same address may hold another mesh once the first is gone (another World's).
+    if (it != meshes_.end() && it->second.data.lock() != mesh) {
+        meshes_.erase(it);
+        it = meshes_.end();
     }
-    if (made) made->setOrder(static_cast<int>(meshes_.size()));
-    return meshes_.emplace(name, std::move(made)).first->second.get();
+    if (it == meshes_.end()) {
+        auto made = std::make_unique<GpuMesh>(*mesh);
+        made->setOrder(nextMeshOrder_++);
+        it = meshes_.emplace(mesh.get(), Uploaded{mesh, std::move(made)}).first;
+    }
+    return *it->second.mesh;
+}
+
+void GlRenderer::sweepMeshes() {
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second.data.expired(); });
 }
 
 void GlRenderer::collect(World& world) {
@@ -378,8 +398,8 @@ void GlRenderer::collect(World& world) {
         const SceneObject& o = *owned;
         if (!o.activeInHierarchy()) continue;
         if (auto* mr = o.getComponent<MeshRenderer>(); mr && mr->enabled) {
-            const GpuMesh* m = mesh(mr->mesh, world);
-            if (!m) m = mesh("cube", world);  // a missing model still shows where it stands
+            // A model that cannot be loaded is the library's stand-in, logged once.
+            const GpuMesh* m = &gpuMesh(mr->drawnMesh());
             const Material& mat = mr->drawnMaterial();
             Item item{};
             item.mesh = m;
@@ -417,6 +437,7 @@ void GlRenderer::collect(World& world) {
         }
     }
     textures_.sweep();
+    sweepMeshes();
 }
 
 void GlRenderer::onRender(World& world) {

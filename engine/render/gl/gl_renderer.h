@@ -6,11 +6,16 @@
 // out in one instanced draw call. The 3D scene goes into an sRGB target at the render scale
 // (multisampled where the quality asks for it), which is then drawn over the whole screen,
 // so the GUI that follows keeps the screen's resolution. A steady frame allocates nothing and
-// uniforms are looked up once. Meshes, textures, programs and targets belong to this renderer
-// and die with it, so it must be destroyed while its GL context is current.
-#include <map>
+// uniforms are looked up once. Meshes come from the World's MeshLibrary and textures from
+// main-memory Textures; their GL copies, the programs and the targets belong to this renderer
+// and die with it, so it must be destroyed while its GL context is current. When the context
+// is lost (a phone sending the app away), contextRestored() forgets every GL object of the old
+// context without deleting it and builds again in the new one; meshes and textures upload
+// again on their next use, from main memory.
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,9 +32,8 @@ class Camera;
 
 class GlRenderer : public Renderer {
   public:
-    // Builds the shaders with the context's preamble; models come from assetsDir/models.
-    static Result<std::unique_ptr<GlRenderer>> create(const char* shaderPreamble,
-                                                      std::string assetsDir);
+    // Builds the shaders with the context's preamble.
+    static Result<std::unique_ptr<GlRenderer>> create(const char* shaderPreamble);
     ~GlRenderer() override;
 
     void setTargetSize(int width, int height);  // the drawable, in pixels
@@ -38,10 +42,13 @@ class GlRenderer : public Renderer {
     void onRender(World& world) override;
     [[nodiscard]] const RenderStats& stats() const override { return stats_; }
 
-    // The mesh of that name (a primitive or assetsDir/models/NAME.glb), loaded once; null
-    // when it cannot be, after one log line naming the file and the reason.
-    const GpuMesh* mesh(const std::string& name, World& world);
+    // The GL copy of a mesh in main memory, uploaded on first use.
+    const GpuMesh& gpuMesh(const std::shared_ptr<const MeshData>& mesh);
     [[nodiscard]] size_t meshCount() const { return meshes_.size(); }
+    // A new context is current in place of a lost one: forgets the old GL objects (deleting
+    // them would reach into the new context) and makes programs and buffers again. Meshes and
+    // textures upload again as they are drawn. The message says what could not be made.
+    std::optional<std::string> contextRestored();
     [[nodiscard]] const TextureCache& textures() const { return textures_; }
 
     // What a quality tier spends.
@@ -69,6 +76,7 @@ class GlRenderer : public Renderer {
         GLint ray, zenith, horizon, ground, toSun, sunLight;
     };
     GlRenderer() = default;
+    std::optional<std::string> build();
     void chooseScale(World& world, const Tier& t);
     void prepareTarget(int width, int height, int samples);
     void releaseTarget();
@@ -81,7 +89,13 @@ class GlRenderer : public Renderer {
     void drawSky(const View& view);
     void drawLines(const View& view, int cullingMask);
 
-    std::string modelsDir_;
+    struct Uploaded {
+        std::weak_ptr<const MeshData> data;
+        std::unique_ptr<GpuMesh> mesh;
+    };
+    void sweepMeshes();
+
+    std::string preamble_;
     GlProgram scene_, shadow_, sky_, composite_;
     SceneUniforms su_{};
     SkyUniforms ku_{};
@@ -95,15 +109,16 @@ class GlRenderer : public Renderer {
     GLuint targetFbo_ = 0, targetColour_ = 0, targetDepth_ = 0;
     GLuint msFbo_ = 0, msColour_ = 0, msDepth_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
-    int sceneW_ = 1280, sceneH_ = 720;  // of this frame's scene
+    int sceneW_ = 1280, sceneH_ = 720;     // of this frame's scene
     float autoScale_ = 0, autoStart_ = 0;  // 0: not chosen yet
     float slowFor_ = 0, fastFor_ = 0, sinceDown_ = 100;
     int shadowTaps_ = 2;
     float drawDistance_ = 1;
+    int nextMeshOrder_ = 0;
     GLuint instanceBuffer_ = 0, identityInstance_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
-    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;  // null: failed, reported once
+    std::unordered_map<const MeshData*, Uploaded> meshes_;
     std::unique_ptr<GpuMesh> ribbon_;
     TextureCache textures_;
     int width_ = 1280, height_ = 720;
