@@ -52,9 +52,12 @@ bool ImGuiLayer::handleEvent(const SDL_Event& event, World&) {
 void ImGuiLayer::layout(World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w > 0 && h > 0) world.screen() = {w, h, dpi()};
-    scaler_ = CanvasScaler(static_cast<float>(world.screen().width),
-                           static_cast<float>(world.screen().height), world.screen().dpi);
+    if (w > 0 && h > 0) {
+        world.screen().width = w;
+        world.screen().height = h;
+    }
+    world.screen().dpi = dpi();
+    scaler_ = CanvasScaler(world.screen());
     widgets_ = layoutWidgets(world, scaler_);
 }
 
