@@ -1058,6 +1058,7 @@ def arrange_interface(objs):
         byid[m]["parent"] = "destinationsPanel"
         byid[m]["components"][0]["onClick"].append(
             call("destinationsPanel", "ActiveSwitch", "Hide"))
+    byid["toGarage"]["components"][0]["captionKey"] = "button.backToGarage"
     # The camera zoom and the lights' pace are settings, in the pause panel.
     for m in ["zoomSlider", "ledSlider"]:
         byid[m]["parent"] = "pausePanel"

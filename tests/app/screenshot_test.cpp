@@ -236,7 +236,7 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
         {"garage", {}},
         {"driving", {start}},
         {"destinations", {start, {{"click", "gpsButton"}}}},
-        {"pause", {start, {{"click", "pauseButton"}}}},
+        {"pause", {{{"click", "garageSettings"}}}},
         {"depot", {start, {{"call", "depotPanel1"}, {"component", "ActiveSwitch"}}}},
         {"interstitial", {{{"click", "showInterstitial"}}}},
     };
