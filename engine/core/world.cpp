@@ -74,7 +74,7 @@ void World::setCulture(Culture culture) {
 }
 
 World::~World() {
-    shutdown();
+    // The store makes its own last try as it goes, after the objects.
     backgroundLoads_.clear();  // waits for their workers
     // Tasks hold coroutine frames that may refer to components: end them first.
     tasks_.clear();
@@ -87,8 +87,18 @@ World::~World() {
     ownedSystems_.clear();
 }
 
-void World::shutdown() {
-    if (prefs_) guardedWork("preferences, flush at shutdown", [&] { prefs_->flush(); });
+std::optional<std::string> World::shutdown() {
+    std::optional<std::string> failure;
+    if (!prefs_) return failure;
+    const bool ran = guardedWork("preferences, flush at shutdown", [&] {
+        failure = prefs_->flushBeforeExit(saveRetrySeconds_, savingNotice_);
+    });
+    if (!ran) failure = "preferences, flush at shutdown: failed (see the log)";
+    return failure;
+}
+
+void World::setSaveRetrySeconds(double seconds) {
+    saveRetrySeconds_ = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
 }
 
 // ---------------------------------------------------------------- frame
@@ -152,7 +162,9 @@ void World::setInBackground(bool background) {
     if (background == inBackground_) return;
     inBackground_ = background;
     if (background) {
-        guardedWork("preferences, flush on going to the background", [&] { prefs_->flush(); });
+        // The app may be stopped in the background without notice.
+        guardedWork("preferences, flush on going to the background",
+                    [&] { prefs_->flushBeforeExit(saveRetrySeconds_, savingNotice_); });
     } else {
         backFromBackground_ = true;
     }

@@ -48,6 +48,7 @@ namespace rodovia {
 
 class ComponentDefaults;
 class PreferenceStore;
+class SettingsTable;
 class TypeRegistry;
 struct LoadedScene;
 class SceneLoadHandle;
@@ -57,6 +58,8 @@ struct WorldOptions {
     std::string assetsDir;  // holds scenes/ and config/
     Culture culture = Culture::fromEnvironment();
     std::uint32_t randomSeed = 12345u;
+    // The game's settings table, outliving the World (the dump lists it); may be null.
+    const SettingsTable* settings = nullptr;
 };
 
 class World {
@@ -79,10 +82,17 @@ class World {
     // frame before. Going to the background flushes the preferences.
     void setInBackground(bool background);
     [[nodiscard]] bool inBackground() const { return inBackground_; }
-    // Flushes the preferences now. The app calls it on every orderly way out and whenever it
-    // may be stopped without notice: quit, window closed, app going to the background. Safe to
-    // call more than once; the World goes on working after it.
-    void shutdown();
+    // Flushes the preferences now, retrying for up to saveRetrySeconds() while that fails
+    // (PreferenceStore::flushBeforeExit). The app calls it on every orderly way out and whenever
+    // it may be stopped without notice: quit, window closed, app going to the background. Safe
+    // to call more than once; the World goes on working after it. Returns what kept the save
+    // from the file (already logged), for the app to exit with it.
+    std::optional<std::string> shutdown();
+    // How long the save before an exit keeps trying (default 3 s; negative or NaN: 0).
+    void setSaveRetrySeconds(double seconds);
+    [[nodiscard]] double saveRetrySeconds() const { return saveRetrySeconds_; }
+    // Runs before each pause of that retry: a window shows "saving…".
+    void setSavingNotice(std::function<void()> notice) { savingNotice_ = std::move(notice); }
 
     // --- scenes ---
     // Between frames (the app, the runner), replaces the scene at once; on any error the
@@ -167,6 +177,8 @@ class World {
     // leaves the built-in defaults. Returns the problem, if any.
     std::optional<std::string> loadComponentDefaults();
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
+    // The settings table the app gave, or nullptr.
+    [[nodiscard]] const SettingsTable* settings() const { return options_.settings; }
     // A top-level entry of the state dump that a module adds (the widgets on the screen).
     using DumpSection = std::function<nlohmann::json(World&)>;
     void addDumpSection(std::string name, DumpSection section) {
@@ -265,6 +277,8 @@ class World {
     bool inFrame_ = false;
     int busy_ = 0;
     bool inBackground_ = false;
+    double saveRetrySeconds_ = 3.0;
+    std::function<void()> savingNotice_;
     bool backFromBackground_ = false;
     float lastForegroundDelta_ = 0;
     std::vector<std::unique_ptr<SceneLoadJob>> backgroundLoads_;

@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/imgui/widget_painter.h"
+#include "engine/window/gl.h"
 
 namespace rodovia {
 
@@ -32,6 +33,21 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
+}
+
+void ImGuiLayer::contextRestored(World& /*world*/) {
+    ImGui::SetCurrentContext(context_);
+    // The backend starts over, as at start-up: what it deletes names nothing yet in the new
+    // context (GL answers the program's deletion with an error, drained here), and what it
+    // kept of the old context is made again.
+    ImGui_ImplOpenGL3_Shutdown();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    ImGui_ImplOpenGL3_Init(profile == SDL_GL_CONTEXT_PROFILE_ES ? "#version 300 es"
+                                                                : "#version 330 core");
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 }
 
 float ImGuiLayer::dpi() const {
@@ -64,6 +80,7 @@ void ImGuiLayer::layout(World& world) {
 void ImGuiLayer::beforeUpdate(World& world) {
     layout(world);
     auto events = world.input().takePointerEvents();
+    for (const PointerEvent& e : events) tapPending_ = tapPending_ || e.down;
     if (modal_) {
         pointer_ = WidgetPointer();  // a press begun before the panel opened comes to nothing
         return;
@@ -88,7 +105,9 @@ void ImGuiLayer::draw(World& world) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     const Vector3 p = world.input().pointerPosition();
     io.MousePos = ImVec2(p.x, p.y);
-    io.MouseDown[0] = world.input().pointerHeld();
+    // A tap (press and release in one frame) shows as down now and up next frame: a click.
+    io.MouseDown[0] = world.input().pointerHeld() || tapPending_;
+    tapPending_ = false;
     ImGui::NewFrame();
 
     WidgetPainter painter(*ImGui::GetBackgroundDrawList(), font_, scaler_.scale());

@@ -31,6 +31,7 @@ class ImGuiLayer final : public WindowLayer {
     bool handleEvent(const SDL_Event& event, World& world) override;
     void beforeUpdate(World& world) override;
     void draw(World& world) override;
+    void contextRestored(World& world) override;
 
     // Pixels per inch for the 9 mm touch targets; 0: the display's own (96 when unknown).
     void setDpi(float dpi) { dpiOverride_ = dpi; }
@@ -64,6 +65,10 @@ class ImGuiLayer final : public WindowLayer {
     std::vector<std::function<void(World&)>> panels_;
     bool modal_ = false;
     bool reportedFont_ = false;
+    // A press seen this frame: held down for ImGui through one frame, even when it was let go
+    // within the same frame (ImGui 1.86 reads the button once a frame, so a quick tap would
+    // otherwise never reach the panels).
+    bool tapPending_ = false;
 };
 
 }  // namespace rodovia
