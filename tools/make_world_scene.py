@@ -912,6 +912,9 @@ def run_objects():
         {"id": "station", "name": "Posto", "parent": "drivable", "components": [{
             "type": "Abastecer", "enabled": False, "Script": "fuel", "Abastecendo": False,
             "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
+        # An empty tank cuts the engine; the pump holds the truck while it fills.
+        {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
+            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck"}]},
         {"id": "jobs", "name": "Trabalho", "components": [{
             "type": "Trabalho", "Cargas": [f"cargo{k + 1}" for k in range(7)], "IdCarga": 0,
             "ValorCargas": CARGO_PAY}]},

@@ -427,6 +427,7 @@ void VehicleController::onPhysicsTick() {
         cmd.steer = (in.keyHeld(rightKey) ? 1.0f : 0.0f) - (in.keyHeld(leftKey) ? 1.0f : 0.0f);
         cmd.handbrake = in.keyHeld(handbrakeKey);
     }
+    if (holdBrakes) cmd = DriveCommand{0, 0, cmd.steer, true};
     float brake = 0;
     bool reverse = false;
     if (cmd.throttle > 0 && cmd.brake == 0) {
@@ -534,6 +535,7 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
     FIELD(t, steerSpeed);
     FIELD(t, steerFadeSpeed);
     FIELD(t, engineOn);
+    FIELD(t, holdBrakes);
     FIELD(t, dragCoefficient);
     FIELD(t, rollingResistance);
     FIELD(t, throttleKey);

@@ -56,5 +56,31 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
     }
 }
 
+TEST(MapTrucks, AnEmptyTankCutsTheDriveAndThePumpHoldsTheTruckUntilItIsFull) {
+    GameSession s("world");
+    s.play({frames(2), {{"click", "start0"}}, frames(30)});
+    auto& vehicle = *s.object("truck").getComponent<VehicleController>();
+    auto speed = [&] { return vehicle.forwardSpeed(); };
+    auto set = [](const char* id, const char* component, const char* field, json value) {
+        return json{{"set", id}, {"component", component}, {"field", field}, {"value", value}};
+    };
+    s.play({set("fuel", "Gasolina", "GasolinaTruck", 0.001),
+            frames(2),
+            {{"hold", "w"}, {"held", true}},
+            frames(120)});
+    EXPECT_FALSE(vehicle.engineOn);
+    EXPECT_LT(std::abs(speed()), 0.1f) << "no fuel, no pull";
+    // At the pump: held while it fills (quickly here), then the engine pulls again.
+    s.play({set("fuel", "Gasolina", "Velocidade", 50.0),
+            {{"call", "station"}, {"component", "Abastecer"}, {"operation", "AbastecerTruck"}},
+            frames(10)});
+    EXPECT_TRUE(vehicle.holdBrakes);
+    EXPECT_LT(std::abs(speed()), 0.1f);
+    s.play({frames(150)});
+    EXPECT_FALSE(vehicle.holdBrakes);
+    EXPECT_TRUE(vehicle.engineOn);
+    EXPECT_GT(speed(), 1) << "full again, it drives";
+}
+
 }  // namespace
 }  // namespace rodovia::testing
