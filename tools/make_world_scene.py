@@ -20,6 +20,8 @@ import math
 import pathlib
 import random
 
+from interface_words import words
+
 TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
@@ -35,6 +37,10 @@ ROAD_WIDTH = {"highway": 14.0, "street": 12.0}
 JUNCTION_SETBACK = 8.0  # lanes start and end this far from a junction's centre
 SEGMENT = 10.0          # length of one highway surface box
 TRUCK_Y = 1.2
+FENCE = 140.0           # each town's boundary wall stands this far from its centre
+RAIL_H, RAIL_T = 3.0, 0.4  # the rails' and walls' colliders: taller than the truck's body
+WALL_SEEN = 1.1         # the town walls as they are drawn
+LAYBY = 20.0            # the fuel station's apron beside H3, beyond the rail's usual place
 
 BLOCK = 80.0
 GRID = [-120.0, -40.0, 40.0, 120.0]
@@ -53,6 +59,7 @@ TOLLS = [("toll1", "H1", 0.22, 50.0), ("toll2", "H2", 0.30, 70.0)]
 RADARS = [("radar1", "H1", 0.62, 80.0, 150.0), ("radar2", "H2", 0.70, 60.0, 200.0),
           ("radar3", "H3", 0.50, 100.0, 250.0)]
 STATION = ("H3", 0.14)
+GROUND_CENTRE, GROUND_SIZE = (650.0, 600.0), 4000.0
 FUEL_PRICE = 1.0
 FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
@@ -87,6 +94,16 @@ def _models():
 
 
 MODELS = _models()
+
+
+def _art():
+    spec = importlib.util.spec_from_file_location("world_art", TOOLS / "world_art.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+ART = _art()
 # (wheelbase, body kind) of each truck model.
 TRUCK_SHAPES = [(t[4], t[5]) for t in MODELS.TRUCKS]
 PX_FORWARD = 0.7
@@ -404,7 +421,8 @@ def road_objects(net):
                          "scale": r3((w, 0.04, length(d) + w)),
                          "components": [mesh("cube", "Asfalto", (0.22, 0.22, 0.24, 1))]})
             continue
-        # Highways: boxes along the centreline, pitched with the hills, down to the ground.
+        # Highways: boxes along the centreline, pitched with the hills, down to the ground:
+        # the colliders the truck drives on. One model per highway draws the road.
         pts = resample(road["poly"], SEGMENT)
         for k, (a, b) in enumerate(zip(pts, pts[1:])):
             mid, d = mul(add(a, b), 0.5), sub(b, a)
@@ -415,9 +433,180 @@ def road_objects(net):
                          "parent": "roads", "position": r3((mid[0], mid[1] - h / 2, mid[2])),
                          "rotation": r3((pitch, yaw_of(d), 0)),
                          "scale": r3((w, h, length(d) + 0.4)),
-                         "components": [box((1, 1, 1)),
-                                        mesh("cube", "AsfaltoRodovia", (0.2, 0.2, 0.22, 1))]})
+                         "components": [box((1, 1, 1))]})
+        objs += highway_corridor(road)
     return objs
+
+
+def town_rect(t):
+    (cx, cz), _ = TOWNS[t]
+    return (cx - FENCE, cz - FENCE, cx + FENCE, cz + FENCE)
+
+
+def inside(rect, p):
+    return rect[0] < p[0] < rect[2] and rect[1] < p[2] < rect[3]
+
+
+def rect_crossing(a, b, rect):
+    """Where the segment a (inside) to b (outside) leaves the rectangle."""
+    lo, hi = 0.0, 1.0
+    for _ in range(40):
+        mid = (lo + hi) / 2
+        if inside(rect, add(a, mul(sub(b, a), mid))):
+            lo = mid
+        else:
+            hi = mid
+    return add(a, mul(sub(b, a), hi))
+
+
+def clip_between_towns(line, ta, tb):
+    """The part of a polyline (from inside town ta to inside town tb) between the two
+    towns' walls, its ends exactly on the walls."""
+    ra, rb = town_rect(ta), town_rect(tb)
+    i0 = max(i for i, p in enumerate(line) if inside(ra, p))
+    i1 = min(i for i, p in enumerate(line) if inside(rb, p))
+    return ([rect_crossing(line[i0], line[i0 + 1], ra)] + line[i0 + 1:i1] +
+            [rect_crossing(line[i1], line[i1 - 1], rb)])
+
+
+def highway_towns(name):
+    hw = next(h for h in HIGHWAYS if h[0] == name)
+    return hw[1][0], hw[2][0]
+
+
+def right_edge(name, s, total):
+    """How far right of the centre line the rail stands, s metres along: the fuel station's
+    lay-by widens H3 on the side of the pump."""
+    hw, f = STATION
+    if name != hw:
+        return ART.RAIL
+    off = abs(s - f * total)
+    w = 1.0 if off < 35 else max(0.0, 1 - (off - 35) / 20)
+    return ART.RAIL + LAYBY * w
+
+
+def corridor_rows(road):
+    pts = resample(road["poly"], SEGMENT)
+    total = sum(math.dist(a, b) for a, b in zip(pts, pts[1:]))
+    rows, walked = [], 0.0
+    for k, p in enumerate(pts):
+        if k:
+            walked += math.dist(pts[k - 1], p)
+        q, o = (pts[k + 1], p) if k + 1 < len(pts) else (p, pts[k - 1])
+        d = norm((q[0] - o[0], 0.0, q[2] - o[2]))
+        rows.append((p, right_of(d), ART.RAIL, right_edge(road["name"], walked, total), walked))
+    return rows
+
+
+def highway_corridor(road):
+    """The highway's rails from the wall of the town it leaves to that of the town it reaches
+    (so the only way between towns is the road, through its tolls and radars), the lay-by's
+    apron, and the model that draws them."""
+    name = road["name"]
+    ta, tb = highway_towns(name)
+    rows = corridor_rows(road)
+    objs, rails = [], []
+    for side in (1, -1):
+        line = [add(p, mul(r, side * (re if side > 0 else le))) for p, r, le, re, _ in rows]
+        line = clip_between_towns(line, ta, tb)
+        rails.append(line)
+        for k, (a, b) in enumerate(zip(line, line[1:])):
+            mid, d = mul(add(a, b), 0.5), sub(b, a)
+            horiz = math.hypot(d[0], d[2])
+            out = mul(norm(right_of(norm((d[0], 0, d[2])))), side)
+            centre = add(mid, mul(out, RAIL_T / 2))
+            objs.append({"id": f"{name}Rail{'R' if side > 0 else 'L'}{k}", "name": "GuardRail",
+                         "parent": "roads",
+                         "position": r3(add(centre, (0, RAIL_H / 2 - 0.5, 0))),
+                         "rotation": r3((-math.degrees(math.atan2(d[1], horiz)), yaw_of(d), 0)),
+                         "scale": r3((RAIL_T, RAIL_H, length(d) + 0.3)),
+                         "components": [box((1, 1, 1))]})
+    # The lay-by's apron: a platform at the road's height out to the widened rail.
+    for k, ((p, r, _, re, _), (q, rq, _, rb, _)) in enumerate(zip(rows, rows[1:])):
+        width = max(re, rb) - ART.ASPHALT + 0.5
+        if width < 1.0:
+            continue
+        mid = mul(add(p, q), 0.5)
+        d = sub(q, p)
+        rt = norm(add(r, rq))
+        h = max(1.0, mid[1] + 1.0)
+        centre = add(mid, mul(rt, ART.ASPHALT - 0.5 + width / 2))
+        objs.append({"id": f"{name}Apron{k}", "name": "Patio", "parent": "roads",
+                     "position": r3((centre[0], mid[1] - h / 2, centre[2])),
+                     "rotation": r3((-math.degrees(math.atan2(d[1], math.hypot(d[0], d[2]))),
+                                     yaw_of(d), 0)),
+                     "scale": r3((width, h, length(d) + 0.4)),
+                     "components": [box((1, 1, 1))]})
+    outward = []
+    for side, line in zip((1, -1), rails):
+        pts = []
+        for k, p in enumerate(line):
+            a, b = line[max(0, k - 1)], line[min(len(line) - 1, k + 1)]
+            pts.append((p, mul(right_of(norm((b[0] - a[0], 0, b[2] - a[2]))), side)))
+        outward.append(pts)
+    MODEL_FILES[f"road_{name}.glb"] = ART.highway_glb(rows, outward)
+    objs.append({"id": f"{name}Model", "name": f"Rodovia {name}", "parent": "roads",
+                 "components": [dict(model(f"road_{name}", "AsfaltoRodovia",
+                                           "textures/asphalt.png"), color=[1, 1, 1, 1])]})
+    return objs
+
+
+def walls():
+    """Each town's boundary wall, open where its highways leave (the rails take over there),
+    and the map's edge."""
+    objs = []
+    gaps = {t: [] for t in range(len(TOWNS))}
+    net = build_network()
+    for road in net.roads:
+        if road["kind"] != "highway":
+            continue
+        ta, tb = highway_towns(road["name"])
+        rows = corridor_rows(road)
+        for side in (1, -1):
+            line = [add(p, mul(r, side * (re if side > 0 else le))) for p, r, le, re, _ in rows]
+            line = clip_between_towns(line, ta, tb)
+            gaps[ta].append(line[0])
+            gaps[tb].append(line[-1])
+    for t in range(len(TOWNS)):
+        x0, z0, x1, z1 = town_rect(t)
+        corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+        for side in range(4):
+            a, b = corners[side], corners[(side + 1) % 4]
+            span = math.dist(a, b)
+            u = ((b[0] - a[0]) / span, (b[1] - a[1]) / span)
+            # Distances along this side where a gap opens and closes.
+            cuts = sorted(((g[0] - a[0]) * u[0] + (g[2] - a[1]) * u[1]) for g in gaps[t]
+                          if abs((g[0] - a[0]) * -u[1] + (g[2] - a[1]) * u[0]) < 0.01)
+            pieces, at = [], 0.0
+            for k in range(0, len(cuts) - 1, 2):
+                pieces.append((at, cuts[k]))
+                at = cuts[k + 1]
+            pieces.append((at, span))
+            for n, (s0, s1) in enumerate(pieces):
+                s0, s1 = s0 - RAIL_T / 2, s1 + RAIL_T / 2
+                if s1 - s0 < 0.5:
+                    continue
+                mid = (a[0] + u[0] * (s0 + s1) / 2, a[1] + u[1] * (s0 + s1) / 2)
+                out = (u[1], -u[0])  # the rectangle runs counter-clockwise: outward is right
+                c = (mid[0] + out[0] * RAIL_T / 2, mid[1] + out[1] * RAIL_T / 2)
+                objs.append({"id": f"town{t + 1}Wall{side}{n}", "name": "Muro",
+                             "parent": f"town{t + 1}Walls",
+                             "position": r3((c[0], WALL_SEEN / 2, c[1])),
+                             "rotation": [0, round(yaw_of((u[0], 0, u[1])), 3), 0],
+                             "scale": r3((RAIL_T, WALL_SEEN, s1 - s0)),
+                             "components": [box((1, RAIL_H / WALL_SEEN, 1),
+                                                center=(0, (RAIL_H / WALL_SEEN - 1) / 2, 0)),
+                                            mesh("cube", "Muro", (0.78, 0.74, 0.66, 1))]})
+        objs.insert(0, {"id": f"town{t + 1}Walls", "name": f"Muros {TOWNS[t][1]}"})
+    (gx, gz), half = GROUND_CENTRE, GROUND_SIZE / 2
+    for n, (dx, dz, sx, sz) in enumerate([(0, -half, GROUND_SIZE, 1), (0, half, GROUND_SIZE, 1),
+                                          (-half, 0, 1, GROUND_SIZE), (half, 0, 1, GROUND_SIZE)]):
+        objs.append({"id": f"mapEdge{n}", "name": "FimDoMapa",
+                     "position": [gx + dx, 5, gz + dz], "components": [box((sx, 10, sz))]})
+    return objs
+
+
+MODEL_FILES = {}  # file name under assets/models -> bytes, written with the scenes
 
 
 def town_objects(rng):
@@ -446,6 +635,15 @@ def town_objects(rng):
                                      "components": [box((1, 1, 1)),
                                                     mesh("cube", f"Predio{t}", colour)]})
                         n += 1
+                # Kerbs and pavements round the block, 3 m wide and 15 cm up.
+                for n_side, (px, pz, sx, sz) in enumerate([(0, -32.5, 68, 3), (0, 32.5, 68, 3),
+                                                          (-32.5, 0, 3, 62), (32.5, 0, 3, 62)]):
+                    objs.append({"id": f"kerb{t + 1}_{bx}{bz}{n_side}", "name": "Calcada",
+                                 "parent": f"town{t + 1}",
+                                 "position": r3((x0 + px, 0.075, z0 + pz)),
+                                 "scale": [sx, 0.15, sz],
+                                 "components": [box((1, 1, 1)),
+                                                mesh("cube", "Calcada", (0.7, 0.69, 0.66, 1))]})
                 # Trees line the block's edges; they are culled far from the player.
                 for k in range(4):
                     side = rng.choice([-1, 1])
@@ -455,7 +653,8 @@ def town_objects(rng):
                     oid = f"tree{t + 1}_{bx}{bz}{k}"
                     objs.append({"id": oid, "name": "Arvore", "parent": f"town{t + 1}",
                                  "position": r3(pos),
-                                 "components": [mesh("tree", "Arvore", (0.1, 0.5, 0.15, 1))]})
+                                 "components": [box((0.7, 4.0, 0.7), center=(0, 2.0, 0)),
+                                                mesh("tree", "Arvore", (0.1, 0.5, 0.15, 1))]})
                     culled[t].append(oid)
     return objs, culled
 
@@ -488,6 +687,121 @@ def depot_objects(t):
     return objs
 
 
+TEXTURE_FILES = {}  # file name under assets/textures -> bytes, written with the scenes
+
+
+def road_sign(oid, name, at, heading, texture, material, size, lateral=9.0):
+    """A sign on a post right of traffic going along `heading`, beyond the rail, facing it."""
+    h = norm((heading[0], 0, heading[2]))
+    foot = add(at, mul(right_of(h), lateral))
+    width, height = size
+    top = 2.4 + height
+    return [
+        {"id": oid, "name": name, "position": r3(add(foot, (0, top - height / 2, 0))),
+         "rotation": [-90, round(yaw_of(h), 3), 0], "scale": r3((width / 10, 1, height / 10)),
+         "components": [dict(model("plane", material, texture), color=[1, 1, 1, 1])]},
+        {"id": f"{oid}Post", "name": "PostePlaca", "position": r3(add(foot, (0, top / 2, 0))),
+         "scale": r3((0.12, top / 2, 0.12)),
+         "components": [mesh("cylinder", "PostePlaca", (0.55, 0.56, 0.58, 1))]},
+    ]
+
+
+def guide_signs(net):
+    """Green signs: the town a highway reaches, near its end, for each direction; "toll
+    ahead" 500 m before each plaza, both ways; the fuel station 1 km and 500 m before it."""
+    objs = []
+    for name, (ta, _), (tb, _), _, _ in HIGHWAYS:
+        poly = highway(net, name)["poly"]
+        total = sum(math.dist(a, b) for a, b in zip(poly, poly[1:]))
+        for end, town, f in (("B", tb, 1 - 260 / total), ("A", ta, 260 / total)):
+            q, e = at_fraction(poly, f)
+            heading = e if end == "B" else mul(e, -1)
+            label_text = TOWNS[town][1].upper()
+            tex = f"sign_town_{town + 1}.png"
+            TEXTURE_FILES[tex] = ART.guide_sign_png([label_text])
+            objs += road_sign(f"{name}TownSign{end}", f"Placa {TOWNS[town][1]}", q, heading,
+                              f"textures/{tex}", f"PlacaCidade{town + 1}", (3.2, 1.6))
+    TEXTURE_FILES["sign_toll_500.png"] = ART.guide_sign_png(["PEDÁGIO", "500 m"])
+    for oid, hw, f, _ in TOLLS:
+        poly = highway(net, hw)["poly"]
+        total = sum(math.dist(a, b) for a, b in zip(poly, poly[1:]))
+        for end, g in (("A", f - 500 / total), ("B", f + 500 / total)):
+            q, e = at_fraction(poly, g)
+            heading = e if end == "A" else mul(e, -1)
+            objs += road_sign(f"{oid}AheadSign{end}", "Placa Pedágio 500 m", q, heading,
+                              "textures/sign_toll_500.png", "PlacaPedagio", (3.2, 1.6))
+    hw, f = STATION
+    poly = highway(net, hw)["poly"]
+    total = sum(math.dist(a, b) for a, b in zip(poly, poly[1:]))
+    # Coming from town 3 the station is just past the town's wall; from town 1 it is across
+    # the road, announced well before.
+    for metres, label_text, way in ((150, "150 m", -1), (1000, "1 km", 1), (500, "500 m", 1)):
+        tex = f"sign_fuel_{metres}.png"
+        TEXTURE_FILES[tex] = ART.guide_sign_png(["POSTO", label_text])
+        q, e = at_fraction(poly, f + way * metres / total)
+        objs += road_sign(f"stationAheadSign{metres}", f"Placa Posto {label_text}", q,
+                          mul(e, -way), f"textures/{tex}", f"PlacaPosto{metres}", (3.2, 1.6))
+    return objs
+
+
+def toll_plaza(oid, n, p, yaw, rt, price):
+    """A booth on an island between the two carriageways under a canopy, and a barrier
+    across each carriageway from the rail to the island: with the rails on both sides, every
+    lane passes an arm. The arms are solid for the player (traffic, on its own layer,
+    passes) and rise as a truck that has paid comes."""
+    objs = [
+        {"id": oid, "name": f"Pedágio {n}", "position": r3(add(p, (0, 0.6, 0))),
+         "rotation": [0, yaw, 0], "scale": [2.4, 1.2, 22],
+         "components": [{"type": "Pedagio", "ValorPedagio": price, "PedagioPago": False},
+                        box((1, 1, 1)), mesh("cube", "Ilha", (0.85, 0.85, 0.8, 1))]},
+        {"id": f"{oid}Booth", "name": "Cabine", "parent": oid, "position": [0, 1.6, 0],
+         "scale": [0.75, 2.2, 0.16],
+         "components": [mesh("cube", "Cabine", (0.95, 0.75, 0.15, 1))]},
+        {"id": f"{oid}BoothWindows", "name": "Janelas", "parent": oid,
+         "position": [0, 2.3, 0], "scale": [0.8, 0.9, 0.14],
+         "components": [mesh("cube", "Vidro", (0.35, 0.55, 0.7, 1))]},
+        {"id": f"{oid}Canopy", "name": "Cobertura", "position": r3(add(p, (0, 6.8, 0))),
+         "rotation": [0, yaw, 0], "scale": [19, 0.7, 12],
+         "components": [mesh("cube", "Cobertura", (0.92, 0.92, 0.94, 1))]},
+        {"id": f"{oid}CanopyBand", "name": "FaixaCobertura", "position": r3(add(p, (0, 6.3, 0))),
+         "rotation": [0, yaw, 0], "scale": [19.2, 0.4, 12.2],
+         "components": [mesh("cube", "FaixaPedagio", (0.1, 0.35, 0.75, 1))]},
+    ]
+    for side in (1, -1):
+        objs.append({"id": f"{oid}Column{'R' if side > 0 else 'L'}", "name": "Pilar",
+                     "position": r3(add(p, add(mul(rt, side * 8.6), (0, 3.3, 0)))),
+                     "rotation": [0, yaw, 0], "scale": [0.6, 6.6, 0.6],
+                     "components": [box((1, 1, 1)), mesh("cube", "Pilar", (0.7, 0.7, 0.72, 1))]})
+    # Arm A bars the lane on the right of the highway's direction, arm B the other one.
+    for suffix, side in (("", 1), ("B", -1)):
+        post = add(p, mul(rt, side * 8.2))
+        objs += [
+            {"id": f"{oid}Post{suffix}", "name": "PosteCancela",
+             "position": r3(add(post, (0, 1, 0))), "rotation": [0, yaw if side > 0 else yaw + 180, 0],
+             "components": [mesh("cylinder", "Poste", (0.8, 0.8, 0.8, 1))]},
+            {"id": f"{oid}Arm{suffix}", "name": "Cancela", "parent": f"{oid}Post{suffix}",
+             "position": [0, 0.5, 0]},
+            {"id": f"{oid}ArmBar{suffix}", "name": "Braco", "parent": f"{oid}Arm{suffix}",
+             "layer": BARRIERS, "position": [-3.55, 0, 0], "scale": [7.1, 0.3, 0.3],
+             "components": [box((1, 1, 1)), mesh("cube", "Cancela", (0.9, 0.1, 0.1, 1))]},
+            volume(f"{oid}Gate{suffix}", "TriggerCancela", r3(add(p, (0, 3, 0))), (16, 6, 28),
+                   {"type": "TriggerCancela", "Cancela": f"{oid}Arm{suffix}", "script": oid,
+                    "RotateAberto": [0, 0, -80], "RotateFechado": [0, 0, 0],
+                    "AbreCancela": False}, yaw),
+        ]
+    objs += [
+        # The pay button shows on the approach, from either side.
+        volume(f"{oid}Approach", "PracaPedagio", r3(add(p, (0, 3, 0))), (20, 6, 90),
+               {"type": "OffCanvas", "Canvas1": f"{oid}Panel"}, yaw),
+        {"id": f"{oid}Panel", "name": f"PainelPedagio{n}", "parent": "drivingUI",
+         "active": False, "position": [360, 0, 0]},
+        label(f"{oid}Price", "ValorPedagio", f"{oid}Panel", (0, 50, 0), f"Pedágio: {price:.0f}"),
+        button(f"{oid}Pay", "PagarPedagio", f"{oid}Panel",
+               [call(oid, "Pedagio", "CobrarPedagio")], (0, 0, 0)),
+    ]
+    return objs
+
+
 def economy_objects(net):
     objs = []
     for oid, hw, f, price in TOLLS:
@@ -495,67 +809,80 @@ def economy_objects(net):
         yaw = yaw_of(d)
         n = oid[-1]
         rt = right_of(norm((d[0], 0, d[2])))
-        post = add(p, mul(rt, 8))
-        objs += [
-            {"id": oid, "name": f"Pedágio {n}", "position": r3(add(p, mul(rt, 12))),
-             "rotation": [0, yaw, 0],
-             "components": [{"type": "Pedagio", "ValorPedagio": price, "PedagioPago": False},
-                            mesh("cube", "Cabine", (0.9, 0.9, 0.3, 1))]},
-            {"id": f"{oid}Post", "name": "PosteCancela", "position": r3(add(post, (0, 1, 0))),
-             "rotation": [0, yaw, 0],
-             "components": [mesh("cylinder", "Poste", (0.8, 0.8, 0.8, 1))]},
-            # The arm pivots on the post and reaches across the lane that pays; it is solid
-            # for the player (traffic, on its own layer, passes) and rises as the truck comes.
-            {"id": f"{oid}Arm", "name": "Cancela", "parent": f"{oid}Post", "position": [0, 0.5, 0]},
-            {"id": f"{oid}ArmBar", "name": "Braco", "parent": f"{oid}Arm", "layer": BARRIERS,
-             "position": [-4.5, 0, 0], "scale": [9, 0.3, 0.3],
-             "components": [box((1, 1, 1)), mesh("cube", "Cancela", (0.9, 0.1, 0.1, 1))]},
-            volume(f"{oid}Gate", "TriggerCancela", r3(add(p, (0, 3, 0))), (16, 6, 28),
-                   {"type": "TriggerCancela", "Cancela": f"{oid}Arm", "script": oid,
-                    "RotateAberto": [0, 0, -80], "RotateFechado": [0, 0, 0],
-                    "AbreCancela": False}, yaw),
-            # The pay button shows on the approach, from either side.
-            volume(f"{oid}Approach", "PracaPedagio", r3(add(p, (0, 3, 0))), (20, 6, 90),
-                   {"type": "OffCanvas", "Canvas1": f"{oid}Panel"}, yaw),
-            {"id": f"{oid}Panel", "name": f"PainelPedagio{n}", "parent": "drivingUI",
-             "active": False, "position": [360, 0, 0]},
-            label(f"{oid}Price", "ValorPedagio", f"{oid}Panel", (0, 50, 0),
-                  f"Pedágio: {price:.0f}"),
-            button(f"{oid}Pay", "PagarPedagio", f"{oid}Panel",
-                   [call(oid, "Pedagio", "CobrarPedagio")], (0, 0, 0)),
-        ]
+        objs += toll_plaza(oid, n, p, yaw, rt, price)
     for oid, hw, f, limit, fine in RADARS:
         poly = highway(net, hw)["poly"]
         p, d = at_fraction(poly, f)
         rt = right_of(norm((d[0], 0, d[2])))
-        objs.append(volume(oid, "Radar", r3(add(p, (0, 3, 0))), (16, 6, 4),
+        # The trap reaches from rail to rail.
+        objs.append(volume(oid, "Radar", r3(add(p, (0, 3, 0))), (2 * ART.RAIL + 0.4, 6, 4),
                            {"type": "Radar", "AvisoMulta": "fineWarning",
                             "VelocidadePermitida": limit, "Script": "truck",
                             "ValorMulta": fine}, yaw_of(d)))
-        objs.append({"id": f"{oid}Pole", "name": "PosteRadar", "position": r3(add(p, mul(rt, 9))),
+        objs.append({"id": f"{oid}Pole", "name": "PosteRadar",
+                     "position": r3(add(p, add(mul(rt, 8.6), (0, 2.5, 0)))),
+                     "scale": [0.3, 2.5, 0.3],
                      "components": [mesh("cylinder", "Poste", (0.5, 0.5, 0.5, 1))]})
-        # The limit on a sign before the radar, on each side.
+        objs.append({"id": f"{oid}Camera", "name": "CameraRadar",
+                     "position": r3(add(p, add(mul(rt, 8.3), (0, 5.2, 0)))),
+                     "rotation": [0, yaw_of(d), 0], "scale": [0.6, 0.5, 0.9],
+                     "components": [mesh("cube", "CaixaRadar", (0.95, 0.95, 0.95, 1))]})
+        # The limit on a sign before the radar, for each direction.
         for side, g in (("A", f - 0.05), ("B", f + 0.05)):
             q, e = at_fraction(poly, g)
-            away = mul(right_of(norm((e[0], 0, e[2]))), 9 if side == "A" else -9)
-            objs.append({"id": f"{oid}Sign{side}", "name": f"Placa {limit:.0f} km/h",
-                         "position": r3(add(add(q, away), (0, 3, 0))),
-                         "rotation": [0, yaw_of(e) + (180 if side == "A" else 0), 0],
-                         "components": [mesh("plane", f"PlacaLimite{limit:.0f}",
-                                             (1, 1, 1, 1))]})
+            heading = e if side == "A" else mul(e, -1)
+            objs += road_sign(f"{oid}Sign{side}", f"Placa {limit:.0f} km/h", q, heading,
+                              f"textures/sign_limit_{limit:.0f}.png", f"PlacaLimite{limit:.0f}",
+                              (1.2, 1.2))
+            TEXTURE_FILES[f"sign_limit_{limit:.0f}.png"] = ART.limit_sign_png(limit)
+    objs += guide_signs(net)
     hw, f = STATION
     p, d = at_fraction(highway(net, hw)["poly"], f)
     rt = right_of(norm((d[0], 0, d[2])))
+    yaw = yaw_of(d)
+    for side in (-1, 1):
+        for k, along in enumerate((-7.0, 7.0)):
+            objs.append({"id": f"stationColumn{'R' if side > 0 else 'L'}{k}", "name": "Pilar",
+                         "position": r3(add(p, add(add(mul(rt, 16 + side * 5), mul(d, along)),
+                                                   (0, 2.8, 0)))),
+                         "scale": [0.4, 5.6, 0.4],
+                         "components": [box((1, 1, 1)), mesh("cube", "Pilar", (0.7, 0.7, 0.72, 1))]})
+    for k, lateral in enumerate((13.5, 18.5)):
+        objs.append({"id": f"stationIsland{k}", "name": "IlhaBomba",
+                     "position": r3(add(p, add(mul(rt, lateral), (0, 0.15, 0)))),
+                     "rotation": [0, yaw, 0], "scale": [1.4, 0.3, 8],
+                     "components": [box((1, 1, 1)), mesh("cube", "Ilha", (0.85, 0.85, 0.8, 1))]})
+        for j, along in enumerate((-2.0, 2.0)):
+            objs.append({"id": f"stationPump{k}{j}", "name": "Bomba",
+                         "position": r3(add(p, add(add(mul(rt, lateral), mul(d, along)),
+                                                   (0, 1.2, 0)))),
+                         "rotation": [0, yaw, 0], "scale": [0.7, 1.8, 1.0],
+                         "components": [box((1, 1, 1)),
+                                        mesh("cube", "Bomba", (0.85, 0.15, 0.1, 1))]})
     objs += [
         {"id": "stationSpot", "name": "Posto de combustível", "position": r3(p)},
-        {"id": "stationBuilding", "name": "Posto", "position": r3(add(p, mul(rt, 22))),
-         "scale": [14, 5, 10], "components": [mesh("cube", "Posto", (0.9, 0.9, 0.95, 1))]},
-        {"id": "stationSign", "name": "PlacaPosto", "position": r3(add(add(p, mul(rt, 14)),
+        # On the lay-by's apron: the shop at the back, a canopy over two pump islands.
+        {"id": "stationBuilding", "name": "Posto", "position": r3(add(p, add(mul(rt, 25), (0, 2, 0)))),
+         "rotation": [0, yaw, 0], "scale": [4.5, 4, 14],
+         "components": [box((1, 1, 1)), mesh("cube", "Posto", (0.93, 0.93, 0.95, 1))]},
+        {"id": "stationShopBand", "name": "FaixaPosto",
+         "position": r3(add(p, add(mul(rt, 22.7), (0, 3.3, 0)))), "rotation": [0, yaw, 0],
+         "scale": [0.2, 0.8, 14], "components": [mesh("cube", "FaixaPosto", (0.1, 0.6, 0.2, 1))]},
+        {"id": "stationCanopy", "name": "CoberturaPosto",
+         "position": r3(add(p, add(mul(rt, 16), (0, 5.6, 0)))), "rotation": [0, yaw, 0],
+         "scale": [12, 0.6, 20], "components": [mesh("cube", "Cobertura", (0.92, 0.92, 0.94, 1))]},
+        {"id": "stationCanopyBand", "name": "FaixaCoberturaPosto",
+         "position": r3(add(p, add(mul(rt, 16), (0, 5.2, 0)))), "rotation": [0, yaw, 0],
+         "scale": [12.2, 0.35, 20.2], "components": [mesh("cube", "FaixaPosto", (0.1, 0.6, 0.2, 1))]},
+        {"id": "stationSign", "name": "PlacaPosto", "position": r3(add(add(p, mul(rt, 10)),
                                                                       (0, 8, 0))),
          "components": [mesh("cube", "PlacaPosto", (0.1, 0.6, 0.2, 1)),
                         {"type": "Rotate", "x": 0, "y": 60, "z": 0}]},
-        volume("stationZone", "ZonaPosto", r3(add(p, (0, 3, 0))), (40, 6, 40),
-               {"type": "OffCanvas", "Canvas1": "fuelPanel"}, yaw_of(d)),
+        {"id": "stationSignPole", "name": "PostePlaca",
+         "position": r3(add(add(p, mul(rt, 10)), (0, 3.75, 0))), "scale": [0.3, 3.75, 0.3],
+         "components": [mesh("cylinder", "Poste", (0.5, 0.5, 0.5, 1))]},
+        volume("stationZone", "ZonaPosto", r3(add(add(p, mul(rt, 10)), (0, 3, 0))), (38, 6, 50),
+               {"type": "OffCanvas", "Canvas1": "fuelPanel"}, yaw),
         # The price board lights up as the truck comes near.
         {"id": "stationBoard", "name": "PainelPrecos", "active": False,
          "position": r3(add(add(p, mul(rt, 12)), (0, 4, 0))),
@@ -888,10 +1215,10 @@ def effects_objects(culled):
         {"id": "tpButtons", "name": "TP", "parent": "drivingUI",
          "components": [{"type": "TP_Script", "Target": "truck", "TPLoc1": "tp1",
                          "TPLoc2": "tp2", "TPLoc3": "tp3"}]},
-        volume("portal3", "Portal", (TOWNS[2][0][0] - 120, 3, TOWNS[2][0][1] + 150), (16, 6, 6),
+        volume("portal3", "Portal", (TOWNS[2][0][0] - 120, 3, TOWNS[2][0][1] + 132), (16, 6, 6),
                {"type": "Teleporting", "teleportTarget": "tp1", "thePlayer": "truck"}),
         {"id": "portal3Arch", "name": "ArcoPortal",
-         "position": [TOWNS[2][0][0] - 120, 6, TOWNS[2][0][1] + 150],
+         "position": [TOWNS[2][0][0] - 120, 6, TOWNS[2][0][1] + 132],
          "components": [mesh("cube", "Portal", (0.3, 0.1, 0.8, 1))]},
     ]
     # Culling of each town's trees, run while driving (it needs the player at its start).
@@ -919,7 +1246,9 @@ def run_objects():
             "type": "Trabalho", "Cargas": [f"cargo{k + 1}" for k in range(7)], "IdCarga": 0,
             "ValorCargas": CARGO_PAY}]},
         {"id": "traffic", "name": "Trafego", "parent": "drivable", "components": [{
-            "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20}]},
+            # 72 km/h: on the highways the cars keep ahead of a truck that keeps the limits.
+            "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20,
+            "VelocidadeMaxima": 20}]},
         {"id": "settings", "name": "Configuracoes", "components": [{
             "type": "Configuracoes", "Velocimetro": "truck",
             "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
@@ -986,8 +1315,12 @@ def world_scene():
     towns, culled = town_objects(rng)
     objs = [
         {"id": "store", "name": "DataStore", "tag": "DATA", "components": [{"type": "DataGame"}]},
-        {"id": "ground", "name": "Chao", "position": [650, -0.5, 600],
-         "components": [box((4000, 1, 4000)), mesh("plane", "Grama", (0.3, 0.55, 0.25, 1))]},
+        # The ground's collider is flat (the walls and rails keep the truck where it is);
+        # the terrain model rises only away from the roads and towns.
+        {"id": "ground", "name": "Chao", "position": [GROUND_CENTRE[0], -0.5, GROUND_CENTRE[1]],
+         "components": [box((GROUND_SIZE, 1, GROUND_SIZE))]},
+        {"id": "terrain", "name": "Terreno",
+         "components": [dict(model("terrain", "Grama", "textures/grass.png"), color=[1, 1, 1, 1])]},
         {"id": "roads", "name": "Estradas"},
         {"id": "canvas", "name": "Canvas"},
         {"id": "wallet", "name": "Wallet", "parent": "canvas", "position": [-560, 320, 0],
@@ -995,13 +1328,29 @@ def world_scene():
                         {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
     ]
     objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + cameras()
-    objs += road_objects(net) + towns
+    objs += road_objects(net) + walls() + towns
     for t in range(3):
         objs += depot_objects(t)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
     objs += run_objects()
     place_spots(objs, points)
+    MODEL_FILES["terrain.glb"] = ART.terrain_glb(GROUND_CENTRE, GROUND_SIZE,
+                                                 lambda x, z: open_distance(net, x, z))
     return {"name": "world", "objects": objs}, points
+
+
+def open_distance(net, x, z):
+    """How far (x, z) is from the nearest road or town: the terrain stays flat near them."""
+    best = 1e9
+    for t in range(len(TOWNS)):
+        x0, z0, x1, z1 = town_rect(t)
+        dx, dz = max(x0 - x, 0, x - x1), max(z0 - z, 0, z - z1)
+        best = min(best, math.hypot(dx, dz))
+    for road in net.roads:
+        if road["kind"] == "highway":
+            for p in road["poly"][::4]:
+                best = min(best, math.hypot(p[0] - x, p[2] - z))
+    return best
 
 
 def start_scene():
@@ -1042,14 +1391,24 @@ def workshop_scene():
 
 
 def write(name, scene):
-    (SCENES / f"{name}.json").write_text(json.dumps(scene, ensure_ascii=False,
-                                                    separators=(",", ":")) + "\n",
-                                         encoding="utf-8")
+    """One object per line, so that a change to the map reads as a few changed lines."""
+    words(scene["objects"])
+    dump = lambda v: json.dumps(v, ensure_ascii=False, separators=(",", ":"))
+    head = {k: v for k, v in scene.items() if k != "objects"}
+    lines = [dump(o) for o in scene["objects"]]
+    text = dump(head)[:-1] + ',"objects":[\n' + ",\n".join(lines) + "\n]}\n"
+    (SCENES / f"{name}.json").write_text(text, encoding="utf-8")
 
 
 def main():
     scene, points = world_scene()
     write("world", scene)
+    for name, data in sorted(MODEL_FILES.items()):
+        (ROOT / "assets" / "models" / name).write_bytes(data)
+    for name, data in sorted(TEXTURE_FILES.items()):
+        (ROOT / "assets" / "textures" / name).write_bytes(data)
+    (ROOT / "assets" / "textures" / "grass.png").write_bytes(ART.grass_png())
+    (ROOT / "assets" / "textures" / "asphalt.png").write_bytes(ART.asphalt_png())
     write("start", start_scene())
     write("world_workshop", workshop_scene())
     edges = sum(len(p["neighbours"]) for p in points)
