@@ -133,6 +133,11 @@ def button(oid, name, parent, bindings, position, active=True):
             "position": list(position), "components": [{"type": "Button", "onClick": bindings}]}
 
 
+def captioned(b, caption):
+    b["components"][0]["caption"] = caption
+    return b
+
+
 def label(oid, name, parent, position, text="", active=True, size=24):
     return {"id": oid, "name": name, "parent": parent, "active": active,
             "position": list(position),
@@ -1045,6 +1050,12 @@ def driving_ui():
                [call("menu", "Menu", "ChangeScene", "world")], (560, 240, 0)),
         button("pauseButton", "Pausa", "drivingUI",
                [call("settings", "Configuracoes", "AlternarPausa")], (480, 320, 0)),
+        # Recover (and the key r): upright on the nearest lane after a short fade.
+        captioned(button("recoverButton", "Recuperar", "drivingUI",
+                         [call("recover", "Recuperar", "RecuperarCaminhao")], (560, -200, 0)),
+                  "Recuperar caminhão"),
+        label("recoverFade", "TelaRecuperar", "drivingUI", (0, 80, 0),
+              "Recuperando o caminhão...", active=False, size=32),
         {"id": "destinationsPanel", "name": "Destinos", "parent": "drivingUI",
          "position": [-560, 100, 0]},
     ]
@@ -1239,6 +1250,8 @@ def run_objects():
         {"id": "station", "name": "Posto", "parent": "drivable", "components": [{
             "type": "Abastecer", "enabled": False, "Script": "fuel", "Abastecendo": False,
             "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
+        {"id": "recover", "name": "Recuperar", "parent": "drivable", "components": [{
+            "type": "Recuperar", "Veiculo": "truck", "gps": "gps", "Tela": "recoverFade"}]},
         # An empty tank cuts the engine; the pump holds the truck while it fills.
         {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
             "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck"}]},

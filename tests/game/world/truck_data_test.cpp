@@ -6,9 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/math/quaternion.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/vehicle/vehicle_table.h"
 #include "game/cameras/CamConfig.h"
+#include "game/navigation/GPS.h"
 #include "game/state/DataGame.h"
 #include "tests/game/game_session.h"
 
@@ -80,6 +83,43 @@ TEST(MapTrucks, AnEmptyTankCutsTheDriveAndThePumpHoldsTheTruckUntilItIsFull) {
     EXPECT_FALSE(vehicle.holdBrakes);
     EXPECT_TRUE(vehicle.engineOn);
     EXPECT_GT(speed(), 1) << "full again, it drives";
+}
+
+TEST(MapTrucks, RecoverPutsAFlippedTruckUprightOnTheNearestLaneFacingAlongIt) {
+    GameSession s("world");
+    s.play({frames(2), {{"click", "start0"}}, frames(30)});
+    auto& body = *s.object("truck").getComponent<RigidBody>();
+    const Vector3 off = s.object("truck").transform.position() + Vector3{7, 0.5f, 4};
+    body.setPosition(off);
+    body.setRotation(Quaternion::euler(0, 70, 180));  // on its roof, askew, off the lane
+    s.play({frames(60)});
+    ASSERT_LT(s.object("truck").transform.up().y, 0) << "it lies on its roof";
+    s.play({{{"click", "recoverButton"}}, frames(5)});
+    EXPECT_TRUE(s.active("recoverFade")) << "the fade shows first";
+    s.play({frames(60)});
+    EXPECT_FALSE(s.active("recoverFade"));
+    const Transform& truck = s.object("truck").transform;
+    EXPECT_GT(truck.up().y, 0.99f);
+    EXPECT_LT(body.velocity().magnitude(), 0.5f);
+    // On a lane point, facing the next point of that lane.
+    const GPS& gps = *s.object("gps").getComponent<GPS>();
+    const Point* on = nullptr;
+    for (const Point& p : gps.points) {
+        const Vector3 d = p.position - truck.position();
+        if (std::sqrt(d.x * d.x + d.z * d.z) < 0.3f && !p.neighbours.empty()) on = &p;
+    }
+    ASSERT_NE(on, nullptr);
+    const Vector3 along =
+        gps.points[static_cast<size_t>(on->neighbours.front())].position - on->position;
+    const Vector3 f = truck.forward();
+    const float cos =
+        (f.x * along.x + f.z * along.z) /
+        (std::sqrt(f.x * f.x + f.z * f.z) * std::sqrt(along.x * along.x + along.z * along.z));
+    EXPECT_GT(cos, 0.99f);
+    // The key does the same.
+    body.setRotation(Quaternion::euler(0, 0, 90));
+    s.play({frames(30), {{"press", "r"}}, frames(60)});
+    EXPECT_GT(truck.up().y, 0.99f);
 }
 
 }  // namespace
