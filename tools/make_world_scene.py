@@ -664,6 +664,11 @@ def town_objects(rng):
     return objs, culled
 
 
+def cargo_destination(depot, cargo):
+    """The depot (0..2) cargo `cargo` (0..6) taken at `depot` goes to: never the same one."""
+    return (depot + 1 + cargo % 2) % 3
+
+
 def depot_objects(t):
     (cx, cz), name = TOWNS[t]
     k = t + 1
@@ -684,8 +689,10 @@ def depot_objects(t):
         label(f"depot{k}Title", "Titulo", panel, (0, 60, 0), f"Depósito {name}: cargas"),
     ]
     for c in range(7):
+        # Taking a cargo here names the depot it goes to and routes the GPS there.
         objs.append(button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
-                           [call("jobs", "Trabalho", f"SetCarga{c + 1}")],
+                           [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
+                            call("deliveries", "Entregas", "Aceitar", cargo_destination(t, c))],
                            (-360 + 100 * c, 0, 0)))
     objs.append(button(f"depot{k}Deliver", "EntregarCarga", panel,
                        [call("jobs", "Trabalho", "EntregarCarga")], (400, 0, 0)))
@@ -1255,6 +1262,10 @@ def run_objects():
         # An empty tank cuts the engine; the pump holds the truck while it fills.
         {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
             "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck"}]},
+        {"id": "deliveries", "name": "Entregas", "components": [{
+            "type": "Entregas", "Trabalhos": "jobs", "Seletor": "destinations",
+            "Entregar": [f"depot{k}Deliver" for k in (1, 2, 3)],
+            "EntradaDoDeposito": [3, 4, 5]}]},
         {"id": "jobs", "name": "Trabalho", "components": [{
             "type": "Trabalho", "Cargas": [f"cargo{k + 1}" for k in range(7)], "IdCarga": 0,
             "ValorCargas": CARGO_PAY}]},

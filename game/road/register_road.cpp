@@ -6,6 +6,7 @@
 #include "game/road/Pedagio.h"
 #include "game/road/Radar.h"
 #include "game/road/SpeedOMeter.h"
+#include "game/road/Entregas.h"
 #include "game/road/Tanque.h"
 #include "game/road/Trabalho.h"
 #include "game/road/TriggerCancela.h"
@@ -22,6 +23,7 @@ void registerRoadTypes(TypeRegistry& registry) {
     registry.add<Radar>("Radar");
     registry.add<Trabalho>("Trabalho");
     registry.add<Tanque>("Tanque");
+    registry.add<Entregas>("Entregas");
 }
 
 }  // namespace rodovia

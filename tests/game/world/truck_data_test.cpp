@@ -9,9 +9,13 @@
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/ui/button.h"
 #include "engine/vehicle/vehicle_table.h"
 #include "game/cameras/CamConfig.h"
 #include "game/navigation/GPS.h"
+#include "game/navigation/SeletorDestino.h"
+#include "game/road/Entregas.h"
+#include "game/road/Trabalho.h"
 #include "game/state/DataGame.h"
 #include "tests/game/game_session.h"
 
@@ -120,6 +124,32 @@ TEST(MapTrucks, RecoverPutsAFlippedTruckUprightOnTheNearestLaneFacingAlongIt) {
     body.setRotation(Quaternion::euler(0, 0, 90));
     s.play({frames(30), {{"press", "r"}}, frames(60)});
     EXPECT_GT(truck.up().y, 0.99f);
+}
+
+TEST(MapJobs, ACargoGoesToAnotherDepotTheGpsRoutesThereAndOnlyThereItIsDelivered) {
+    GameSession s("world");
+    s.play({frames(2), {{"click", "start0"}}, frames(30)});
+    // The player stands at depot 2 and takes cargo 3.
+    s.object("depotPanel2").setActive(true);
+    ASSERT_TRUE(s.object("depot2Cargo3").getComponent<Button>()->click());
+    s.play({frames(2)});
+    const auto& jobs = *s.object("jobs").getComponent<Trabalho>();
+    EXPECT_EQ(jobs.IdCarga, 3);
+    EXPECT_EQ(s.object("deliveries").getComponent<Entregas>()->Destino, 2);
+    EXPECT_EQ(s.object("destinations").getComponent<SeletorDestino>()->Escolhido, 5)
+        << "the GPS routes to depot 3";
+    EXPECT_TRUE(s.object("gps").getComponent<GPS>()->gpsAtivado);
+    EXPECT_FALSE(s.active("depot2Deliver")) << "no delivery where the cargo was taken";
+    EXPECT_FALSE(s.active("depot1Deliver"));
+    EXPECT_TRUE(s.active("depot3Deliver"));
+    // Delivered there, the job is done and no depot offers a delivery.
+    const float before = DataGame::Dinheiro;
+    s.object("depotPanel3").setActive(true);
+    ASSERT_TRUE(s.object("depot3Deliver").getComponent<Button>()->click());
+    s.play({frames(2)});
+    EXPECT_FLOAT_EQ(DataGame::Dinheiro - before, jobs.ValorCargas[2]);
+    for (const char* id : {"depot1Deliver", "depot2Deliver", "depot3Deliver"})
+        EXPECT_FALSE(s.active(id)) << id;
 }
 
 }  // namespace
