@@ -133,6 +133,11 @@ def button(oid, name, parent, bindings, position, active=True):
             "position": list(position), "components": [{"type": "Button", "onClick": bindings}]}
 
 
+def captioned(b, caption):
+    b["components"][0]["caption"] = caption
+    return b
+
+
 def label(oid, name, parent, position, text="", active=True, size=24):
     return {"id": oid, "name": name, "parent": parent, "active": active,
             "position": list(position),
@@ -659,6 +664,11 @@ def town_objects(rng):
     return objs, culled
 
 
+def cargo_destination(depot, cargo):
+    """The depot (0..2) cargo `cargo` (0..6) taken at `depot` goes to: never the same one."""
+    return (depot + 1 + cargo % 2) % 3
+
+
 def depot_objects(t):
     (cx, cz), name = TOWNS[t]
     k = t + 1
@@ -679,8 +689,10 @@ def depot_objects(t):
         label(f"depot{k}Title", "Titulo", panel, (0, 60, 0), f"Depósito {name}: cargas"),
     ]
     for c in range(7):
+        # Taking a cargo here names the depot it goes to and routes the GPS there.
         objs.append(button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
-                           [call("jobs", "Trabalho", f"SetCarga{c + 1}")],
+                           [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
+                            call("deliveries", "Entregas", "Aceitar", cargo_destination(t, c))],
                            (-360 + 100 * c, 0, 0)))
     objs.append(button(f"depot{k}Deliver", "EntregarCarga", panel,
                        [call("jobs", "Trabalho", "EntregarCarga")], (400, 0, 0)))
@@ -1049,6 +1061,12 @@ def driving_ui():
                [call("destinationsPanel", "ActiveSwitch", "Toggle")], (400, 320, 0)),
         {"id": "destinationsPanel", "name": "Destinos", "parent": "drivingUI", "active": False,
          "position": [-560, 100, 0], "components": [{"type": "ActiveSwitch"}]},
+        # Recover (and the key r): upright on the nearest lane after a short fade.
+        captioned(button("recoverButton", "Recuperar", "drivingUI",
+                         [call("recover", "Recuperar", "RecuperarCaminhao")], (560, -200, 0)),
+                  "Recuperar caminhão"),
+        label("recoverFade", "TelaRecuperar", "drivingUI", (0, 80, 0),
+              "Recuperando o caminhão...", active=False, size=32),
     ]
     for i, (oid, _) in enumerate(DESTINATIONS):
         objs.append(button(f"dest{i}", f"Destino {DESTINATION_NAMES[i]}", "destinationsPanel",
@@ -1245,6 +1263,15 @@ def run_objects():
         {"id": "station", "name": "Posto", "parent": "drivable", "components": [{
             "type": "Abastecer", "enabled": False, "Script": "fuel", "Abastecendo": False,
             "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
+        {"id": "recover", "name": "Recuperar", "parent": "drivable", "components": [{
+            "type": "Recuperar", "Veiculo": "truck", "gps": "gps", "Tela": "recoverFade"}]},
+        # An empty tank cuts the engine; the pump holds the truck while it fills.
+        {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
+            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck"}]},
+        {"id": "deliveries", "name": "Entregas", "components": [{
+            "type": "Entregas", "Trabalhos": "jobs", "Seletor": "destinations",
+            "Entregar": [f"depot{k}Deliver" for k in (1, 2, 3)],
+            "EntradaDoDeposito": [3, 4, 5]}]},
         {"id": "jobs", "name": "Trabalho", "components": [{
             "type": "Trabalho", "Cargas": [f"cargo{k + 1}" for k in range(7)], "IdCarga": 0,
             "ValorCargas": CARGO_PAY}]},
@@ -1370,7 +1397,8 @@ INTERFACE_STACKS = [
     ("garageNext", "garageUI", "MiddleRight", True, 0, 0, ["next"]),
     ("garagePrice", "garageUI", "LowerCenter", True, 0, 80, ["price"]),
     ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
-    ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0, ["gpsButton", "pauseButton"]),
+    ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
+     ["recoverButton", "gpsButton", "pauseButton"]),
     ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90, ["fuelWarning", "fineWarning"]),
     ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["speed", "fuelGauge"]),
     ("hudCab", "drivingUI", "LowerLeft", False, 0, 0,

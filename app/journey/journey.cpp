@@ -25,6 +25,7 @@
 #include "game/road/Trabalho.h"
 #include "game/road/TriggerCancela.h"
 #include "game/state/DataGame.h"
+#include "game/world/Recuperar.h"
 
 namespace rodovia {
 
@@ -422,6 +423,13 @@ void Journey::play() {
         throw Failure("the start button did not bring the truck to life");
     event("started the drive: garage hidden, chase camera on");
     frames(50);  // settle on the suspension; the GPS and the traffic come up
+    // The recover button once: after its fade the truck stands on the nearest lane point.
+    click("recoverButton");
+    frames(40);
+    if (comp<Recuperar>("recover").recovering() || shown("recoverFade"))
+        throw Failure("the recover button did not put the truck back on the lane");
+    event("recovered: upright on the nearest lane, facing along it");
+    frames(30);
 
     r_.fuelPricePerUnit = comp<Gasolina>("fuel").PrecoLitro;
     drive(Leg{4, "depotPanel2", {{"radar1", -20}}});

@@ -108,60 +108,60 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
     std::vector<WidgetView> out;
     out.reserve(world.objects().size() / 4);
     const float readable = readableTextPixels(scaler.dpi());
-    for (const auto& owned : world.objects()) {
-        SceneObject& o = *owned;
+    const std::vector<Component*>& widgets = world.listed(ComponentList::Widget);
+    out.reserve(widgets.size());
+    for (Component* c : widgets) {
+        if (!c->enabled) continue;
+        SceneObject& o = c->gameObject();
         if (o.destroyed() || !o.activeInHierarchy()) continue;
         const Vector3 p = o.transform.position();
         // The object's scale stretches its widget, as on a scene editor's canvas.
         const Vector3 k = o.transform.lossyScale();
         const float sx = std::abs(k.x), sy = std::abs(k.y);
-        for (const auto& c : o.components()) {
-            if (!c->enabled) continue;
-            WidgetView v;
-            v.object = &o;
-            v.widget = c.get();
-            if (auto* b = dynamic_cast<Button*>(c.get())) {
-                v.kind = WidgetKind::Button;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kButtonWidth * sx,
-                                     WidgetSizes::kButtonHeight * sy, true);
-                v.text = b->shownCaption();
-                v.bold = true;
-                const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
-                // The button grows about its centre to hold its caption.
-                const float need =
-                    metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
-                if (need > v.rect.width) {
-                    v.rect.x -= (need - v.rect.width) / 2;
-                    v.rect.width = need;
-                }
-                if (h * 1.4f > v.rect.height) {
-                    v.rect.y -= (h * 1.4f - v.rect.height) / 2;
-                    v.rect.height = h * 1.4f;
-                }
-                placeText(v, metrics, h);
-            } else if (dynamic_cast<Slider*>(c.get())) {
-                v.kind = WidgetKind::Slider;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
-                                     WidgetSizes::kSliderHeight * sy, true);
-            } else if (dynamic_cast<FillImage*>(c.get())) {
-                v.kind = WidgetKind::Image;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
-                                     WidgetSizes::kImageHeight * sy, false);
-            } else if (auto* t = dynamic_cast<TextLabel*>(c.get())) {
-                v.kind = WidgetKind::Text;
-                v.text = t->shownText();
-                // One line centred on the position, as wide as its words.
-                const float fs = t->fontSize > 0 ? static_cast<float>(t->fontSize) : 14.0f;
-                const float h = std::max(readable, fs * scaler.scale());
-                const float w = metrics.width(v.text, h, false);
-                const ScreenPoint at = scaler.point(p.x, p.y);
-                v.rect = {at.x - w / 2, at.y - h * 0.7f, w, h * 1.4f};
-                placeText(v, metrics, h);
-            } else {
-                continue;
+        WidgetView v;
+        v.object = &o;
+        v.widget = c;
+        if (auto* b = dynamic_cast<Button*>(c)) {
+            v.kind = WidgetKind::Button;
+            v.rect = scaler.rect(p.x, p.y, WidgetSizes::kButtonWidth * sx,
+                                 WidgetSizes::kButtonHeight * sy, true);
+            v.text = b->shownCaption();
+            v.bold = true;
+            const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
+            // The button grows about its centre to hold its caption.
+            const float need =
+                metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
+            if (need > v.rect.width) {
+                v.rect.x -= (need - v.rect.width) / 2;
+                v.rect.width = need;
             }
-            out.push_back(std::move(v));
+            if (h * 1.4f > v.rect.height) {
+                v.rect.y -= (h * 1.4f - v.rect.height) / 2;
+                v.rect.height = h * 1.4f;
+            }
+            placeText(v, metrics, h);
+        } else if (dynamic_cast<Slider*>(c)) {
+            v.kind = WidgetKind::Slider;
+            v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
+                                 WidgetSizes::kSliderHeight * sy, true);
+        } else if (dynamic_cast<FillImage*>(c)) {
+            v.kind = WidgetKind::Image;
+            v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
+                                 WidgetSizes::kImageHeight * sy, false);
+        } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
+            v.kind = WidgetKind::Text;
+            v.text = t->shownText();
+            // One line centred on the position, as wide as its words.
+            const float fs = t->fontSize > 0 ? static_cast<float>(t->fontSize) : 14.0f;
+            const float h = std::max(readable, fs * scaler.scale());
+            const float w = metrics.width(v.text, h, false);
+            const ScreenPoint at = scaler.point(p.x, p.y);
+            v.rect = {at.x - w / 2, at.y - h * 0.7f, w, h * 1.4f};
+            placeText(v, metrics, h);
+        } else {
+            continue;
         }
+        out.push_back(std::move(v));
     }
     // The stacks, in the order their first widget is drawn.
     std::vector<std::pair<const WidgetStack*, std::vector<WidgetView*>>> stacks;

@@ -1,8 +1,9 @@
 #pragma once
-// The widgets of the running scene as they sit on the screen: every active object with a text
-// label, button, slider or fill image, in scene order (later ones are drawn over earlier
-// ones), its rectangle from its position on the reference canvas and the widget's size times
-// the object's scale, and the words it shows with their drawn extent.
+// The widgets of the running scene as they sit on the screen: every enabled text label,
+// button, slider or fill image on an active object, in scene order (later ones are drawn over
+// earlier ones; read from the World's widget list, not a walk of every object), its rectangle
+// from its position on the reference canvas and the widget's size times the object's scale,
+// and the words it shows with their drawn extent.
 //
 // Text scales with the canvas and never below the readable size (readableTextPixels): 14 px,
 // or 2.5 mm at the screen's density where that is more. A button grows to hold its caption
