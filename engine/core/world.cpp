@@ -279,6 +279,7 @@ void World::runFixedSteps() {
         }
         fixedAccumulator_ -= step;
         ++steps;
+        ++time_.fixedStepCount;
         time_.deltaTime = time_.fixedDeltaTime;
         forEachTicking("physics tick", [](Component& c) { c.onPhysicsTick(); });
         forEachSystem("fixed step",

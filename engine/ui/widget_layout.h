@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/ui/canvas_scaler.h"
 
 namespace rodovia {
@@ -44,8 +45,12 @@ struct WidgetView {
     GuiRect textRect;             // their drawn extent, centred in rect
     float textHeight = 0;         // pixels
     bool bold = false;
+    // Under a modal panel: drawn dimmed, takes no input.
+    bool covered = false;
+    // The first widget of a modal panel: the backdrop to draw over the screen before it.
+    const Color* backdrop = nullptr;
     [[nodiscard]] bool takesInput() const {
-        return kind == WidgetKind::Button || kind == WidgetKind::Slider;
+        return !covered && (kind == WidgetKind::Button || kind == WidgetKind::Slider);
     }
 };
 
