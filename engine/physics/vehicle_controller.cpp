@@ -229,17 +229,17 @@ struct VehicleController::Rig {
         // Forward is up x axle in the suspension's maths: an axle along -x drives along +z.
         const btVector3 down(0, -1, 0), axle(-1, 0, 0);
         std::vector<AxleSpec> axles;
-        float halfTrack = c.halfTrack, radius = c.wheelRadius;
+        float wheelX = c.halfTrack, radius = c.wheelRadius;
         if (const VehicleSpec* s = c.spec()) {
             axles = s->axles;
-            halfTrack = s->track / 2;
+            wheelX = s->track / 2;
             radius = s->wheelRadius;
         } else {
             axles = {{c.frontAxle, true, c.allWheelDrive}, {c.rearAxle, false, true}};
         }
         btRaycastVehicle::btVehicleTuning t = tuning(c);
         for (size_t a = 0; a < axles.size(); ++a) {
-            for (float x : {-halfTrack, halfTrack}) {
+            for (float x : {-wheelX, wheelX}) {
                 btWheelInfo& w =
                     vehicle.addWheel(btVector3(x, c.mountHeight, axles[a].z), down, axle,
                                      c.suspensionRestLength, radius, t, axles[a].steered);
