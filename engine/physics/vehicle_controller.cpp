@@ -229,17 +229,17 @@ struct VehicleController::Rig {
         // Forward is up x axle in the suspension's maths: an axle along -x drives along +z.
         const btVector3 down(0, -1, 0), axle(-1, 0, 0);
         std::vector<AxleSpec> axles;
-        float wheelX = c.halfTrack, radius = c.wheelRadius;
+        float half = c.halfTrack, radius = c.wheelRadius;
         if (const VehicleSpec* s = c.spec()) {
             axles = s->axles;
-            wheelX = s->track / 2;
+            half = s->track / 2;
             radius = s->wheelRadius;
         } else {
             axles = {{c.frontAxle, true, c.allWheelDrive}, {c.rearAxle, false, true}};
         }
         btRaycastVehicle::btVehicleTuning t = tuning(c);
         for (size_t a = 0; a < axles.size(); ++a) {
-            for (float x : {-wheelX, wheelX}) {
+            for (float x : {-half, half}) {
                 btWheelInfo& w =
                     vehicle.addWheel(btVector3(x, c.mountHeight, axles[a].z), down, axle,
                                      c.suspensionRestLength, radius, t, axles[a].steered);
@@ -427,6 +427,7 @@ void VehicleController::onPhysicsTick() {
         cmd.steer = (in.keyHeld(rightKey) ? 1.0f : 0.0f) - (in.keyHeld(leftKey) ? 1.0f : 0.0f);
         cmd.handbrake = in.keyHeld(handbrakeKey);
     }
+    if (holdBrakes) cmd = DriveCommand{0, 0, cmd.steer, true};
     float brake = 0;
     bool reverse = false;
     if (cmd.throttle > 0 && cmd.brake == 0) {
@@ -534,6 +535,7 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
     FIELD(t, steerSpeed);
     FIELD(t, steerFadeSpeed);
     FIELD(t, engineOn);
+    FIELD(t, holdBrakes);
     FIELD(t, dragCoefficient);
     FIELD(t, rollingResistance);
     FIELD(t, throttleKey);
