@@ -4,8 +4,14 @@
 # 120), so the stage takes as long however many targets there are (each gets at least 5 s);
 # FUZZ_SECONDS gives each target that many seconds instead. Fails when any target finds a
 # problem; its reproducer stays in build/fuzz/findings/TARGET/ (see docs/fuzzing.md).
+# `--build` only builds and makes the corpora, `--run` only fuzzes (CI runs other work between).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+steps=${1:-all}
+case $steps in
+all | --build | --run) ;;
+*) echo "fuzz-ci.sh: unknown option $steps (--build, --run)" >&2; exit 2 ;;
+esac
 scripts/setup.sh
 jobs=${FUZZ_JOBS:-$(nproc)}
 count=$(scripts/fuzz.sh --list | wc -l)
@@ -13,9 +19,12 @@ rounds=$(((count + jobs - 1) / jobs))
 seconds=${FUZZ_SECONDS:-$(( ${FUZZ_BUDGET:-120} / rounds ))}
 if [ "$seconds" -lt 5 ]; then seconds=5; fi
 echo "fuzz-ci: $count targets, $jobs at a time, $seconds s each"
-cmake --preset fuzz -DRODOVIA_WERROR=ON >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
-fuzz/make_corpora.sh build/fuzz
+if [ "$steps" != --run ]; then
+    cmake --preset fuzz -DRODOVIA_WERROR=ON >/dev/null
+    cmake --build --preset fuzz -j "$(nproc)"
+    fuzz/make_corpora.sh build/fuzz
+fi
+if [ "$steps" = --build ]; then exit 0; fi
 rm -rf build/fuzz/findings  # what is there afterwards is this run's
 start=$(date +%s)
 failed=0

@@ -19,8 +19,11 @@ if [ "${1:-}" = "--asan" ] || [ "${CI:-}" = "true" ]; then preset=asan; fi
 jobs=$(nproc)
 cmake --preset "$preset" -DRODOVIA_WERROR=ON >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
-# Most tests spend most of their time waiting on a child game, a file or a socket (a quarter of
-# the cores are busy at one test per core): in CI, two tests per core.
+# Most tests spend most of their time waiting on a child game, a file or a socket: in CI, two
+# tests per core (on two cores: 224 s for the tests against 498 s at one per core). The
+# sanitizers double the time of the longest test (the whole journey, minutes on two cores).
 test_jobs=$jobs
 if [ "${CI:-}" = "true" ]; then test_jobs=$((jobs * 2)); fi
-ctest --preset "$preset" -j "$test_jobs" --timeout 300
+timeout=300
+if [ "$preset" = asan ]; then timeout=600; fi
+ctest --preset "$preset" -j "$test_jobs" --timeout "$timeout"
