@@ -481,7 +481,9 @@ void GlRenderer::drawBatches(std::vector<const Item*>& all, bool shadowPass, boo
     if (list.empty()) return;
     std::sort(list.begin(), list.end(), [](const Item* a, const Item* b) {
         if (a->transparent != b->transparent) return b->transparent;
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        // Drawn in the same order in every run: where faces meet, the later one wins the
+        // tie, and the screenshots' hashes must not change from run to run.
+        if (a->mesh != b->mesh) return a->mesh->vao() < b->mesh->vao();
         return a->texture < b->texture;
     });
     instanceData_.clear();
