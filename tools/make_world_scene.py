@@ -1036,10 +1036,12 @@ def truck_objects():
         {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
          "position": model_origin, "components": [model("spoiler", "Aerofolio")]},
     ]
-    for k in range(7):
+    # Each cargo its own model, on the bed behind the cab (the bed is 1.2 m over the ground).
+    for k, name in enumerate(ART.CARGO_FILES):
+        MODEL_FILES[f"{name}.glb"] = ART.cargo_glb(name)
         objs.append({"id": f"cargo{k + 1}", "name": f"Carga {CARGO_NAMES[k]}", "parent": "truck",
-                     "active": False, "position": [0, 1.6, -2.0],
-                     "components": [mesh("cube", f"Carga{k}", (0.5, 0.35 + 0.08 * k, 0.2, 1))]})
+                     "active": False, "position": [0, 0.05, -1.9],
+                     "components": [model(name, f"Carga{k}")]})
     return objs
 
 

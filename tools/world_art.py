@@ -517,3 +517,74 @@ def streets_glb(streets, junctions, width):
         m.quad((1, 1, 1, 1), [(x - half, y, z - half), (x + half, y, z - half),
                               (x + half, y, z + half), (x - half, y, z + half)], plain, (0, 1, 0))
     return m.glb("rodovia tools/world_art.py")
+
+
+# ---------------------------------------------------------------------------------- cargo
+CARGO_FILES = ["cargo_soja", "cargo_milho", "cargo_cafe", "cargo_madeira", "cargo_combustivel",
+               "cargo_conteiner", "cargo_carros"]
+
+
+def cargo_glb(kind):
+    """A load for a truck's bed, about 2.3 m wide and 5 m long, its origin on the bed at its
+    middle: grain under a tarpaulin (two colours), stacked coffee sacks, logs, a tank, a
+    container, two cars on a carrier's deck."""
+    m = Mesh()
+    if kind in ("cargo_soja", "cargo_milho"):
+        tarp = (0.15, 0.45, 0.2, 1) if kind == "cargo_soja" else (0.85, 0.65, 0.1, 1)
+        _box(m, (0.35, 0.3, 0.25, 1), (0, 0.5, 0), (2.4, 1.0, 5.0))  # the bin's sides
+        for k in range(5):  # the tarp over hoops
+            _box(m, tarp, (0, 1.2, -2.0 + k), (2.42, 0.4 + 0.1 * (k % 2), 1.0))
+        for z in (-2.5, 2.5):
+            _box(m, (0.2, 0.2, 0.2, 1), (0, 0.8, z), (2.45, 1.6, 0.1))
+    elif kind == "cargo_cafe":
+        for layer in range(3):
+            for row in range(4):
+                for col in range(2):
+                    shade = 0.6 + 0.08 * ((layer + row + col) % 3)
+                    _box(m, (shade, shade * 0.78, shade * 0.5, 1),
+                         (-0.58 + 1.16 * col, 0.3 + 0.58 * layer, -1.8 + 1.2 * row),
+                         (1.1, 0.55, 1.1))
+    elif kind == "cargo_madeira":
+        for k, (x, y) in enumerate([(-0.8, 0.3), (0, 0.3), (0.8, 0.3), (-0.4, 0.85), (0.4, 0.85),
+                                    (0, 1.4)]):
+            bark = (0.45 - 0.03 * (k % 3), 0.3, 0.18, 1)
+            m_cyl(m, bark, (x, y, 0), 0.3, 5.2)
+        for z in (-2.0, 2.0):  # stakes
+            for x in (-1.2, 1.2):
+                _box(m, (0.2, 0.2, 0.22, 1), (x, 0.9, z), (0.12, 1.8, 0.12))
+    elif kind == "cargo_combustivel":
+        m_cyl(m, (0.85, 0.86, 0.88, 1), (0, 1.1, 0), 1.05, 5.0)
+        _box(m, (0.25, 0.25, 0.28, 1), (0, 0.1, 0), (2.0, 0.2, 4.6))  # the cradle
+        _box(m, (0.9, 0.5, 0.05, 1), (0, 1.1, -2.52), (1.0, 0.5, 0.05))  # hazard plate
+    elif kind == "cargo_conteiner":
+        _box(m, (0.15, 0.35, 0.65, 1), (0, 1.3, 0), (2.44, 2.6, 6.0))
+        for k in range(13):  # ribs
+            _box(m, (0.12, 0.28, 0.55, 1), (0, 1.3, -2.9 + k * 0.48), (2.5, 2.5, 0.12))
+    elif kind == "cargo_carros":
+        _box(m, (0.3, 0.3, 0.32, 1), (0, 0.1, 0), (2.4, 0.2, 6.0))  # the deck
+        for z, colour in ((-1.5, (0.8, 0.1, 0.1, 1)), (1.5, (0.9, 0.9, 0.92, 1))):
+            _box(m, colour, (0, 0.65, z), (1.7, 0.7, 2.8))
+            _box(m, colour, (0, 1.2, z - 0.2), (1.5, 0.5, 1.6))
+            _box(m, (0.2, 0.3, 0.4, 1), (0, 1.2, z - 0.2), (1.52, 0.36, 1.3))  # windows
+            for dz in (-0.95, 0.95):
+                for x in (-0.8, 0.8):
+                    _box(m, (0.08, 0.08, 0.08, 1), (x, 0.45, z + dz), (0.22, 0.6, 0.6))
+    return m.glb("rodovia tools/world_art.py")
+
+
+def m_cyl(m, colour, centre, radius, length, segments=10):
+    """A round body along z, closed at both ends."""
+    cx, cy, cz = centre
+    white = [(WHITE_U, 0.5)] * 4
+    ring = [(cx + radius * math.cos(2 * math.pi * k / segments),
+             cy + radius * math.sin(2 * math.pi * k / segments)) for k in range(segments)]
+    h = length / 2
+    for k in range(segments):
+        (x0, y0), (x1, y1) = ring[k], ring[(k + 1) % segments]
+        n = ((x0 + x1) / 2 - cx, (y0 + y1) / 2 - cy, 0)
+        m.quad(colour, [(x0, y0, cz - h), (x1, y1, cz - h), (x1, y1, cz + h), (x0, y0, cz + h)],
+               white, n)
+        for side in (-1, 1):
+            z = cz + side * h
+            m.quad(colour, [(cx, cy, z), (x0, y0, z), (x1, y1, z), (cx + 1e-3, cy, z)], white,
+                   (0, 0, side))
