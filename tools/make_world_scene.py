@@ -1273,7 +1273,7 @@ def run_objects():
         {"id": "traffic", "name": "Trafego", "parent": "drivable", "components": [{
             # 72 km/h: on the highways the cars keep ahead of a truck that keeps the limits.
             "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20,
-            "VelocidadeMaxima": 20}]},
+            "VelocidadeMaxima": 20, "RaioMaximo": 450, "DistanciaVisivel": 250}]},
         {"id": "settings", "name": "Configuracoes", "components": [{
             "type": "Configuracoes", "Velocimetro": "truck",
             "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
@@ -1434,6 +1434,8 @@ def main():
     for name, make in (("garage", ART.garage_glb), ("warehouse", ART.warehouse_glb),
                        ("streetlight", ART.streetlight_glb)):
         (ROOT / "assets" / "models" / f"{name}.glb").write_bytes(make())
+    for name in ("traffic_car", "traffic_van", "traffic_bus", "traffic_truck"):
+        (ROOT / "assets" / "models" / f"{name}.glb").write_bytes(ART.traffic_glb(name))
     (ROOT / "assets" / "textures" / "facade.png").write_bytes(ART.facade_png())
     (ROOT / "assets" / "textures" / "grass.png").write_bytes(ART.grass_png())
     (ROOT / "assets" / "textures" / "asphalt.png").write_bytes(ART.asphalt_png())

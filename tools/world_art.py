@@ -588,3 +588,64 @@ def m_cyl(m, colour, centre, radius, length, segments=10):
             z = cz + side * h
             m.quad(colour, [(cx, cy, z), (x0, y0, z), (x1, y1, z), (cx + 1e-3, cy, z)], white,
                    (0, 0, side))
+
+
+# -------------------------------------------------------------------------------- traffic
+def traffic_glb(kind):
+    """A traffic vehicle, nose towards +z, its origin where the vehicle controller's body is
+    (0.5 m over the wheels' contact with the ground, as the stand-in car). Body panels are
+    white so that each vehicle's colour tints them; glass, tyres and lights keep their own."""
+    m = Mesh()
+    body, glass, tyre = (1, 1, 1, 1), (0.18, 0.22, 0.28, 1), (0.07, 0.07, 0.08, 1)
+    lights, rear = (1.0, 0.95, 0.8, 1), (0.8, 0.1, 0.08, 1)
+    ground = -1.2  # the ground under the body's origin
+    if kind == "traffic_van":
+        w, l, h = 2.0, 5.0, 2.3
+        _box(m, body, (0, ground + 0.45 + h / 2, 0), (w, h, l))
+        _box(m, glass, (0, ground + 0.45 + h * 0.72, l / 2 - 0.35), (w * 0.92, h * 0.35, 0.72))
+        axles = (1.6, -1.7)
+    elif kind == "traffic_bus":
+        w, l, h = 2.5, 11.0, 3.0
+        _box(m, body, (0, ground + 0.4 + h / 2, 0), (w, h, l))
+        _box(m, glass, (0, ground + 0.4 + h * 0.65, 0), (w + 0.02, h * 0.35, l * 0.9))
+        _box(m, glass, (0, ground + 0.4 + h * 0.6, l / 2), (w * 0.9, h * 0.5, 0.04))
+        axles = (3.6, -3.2)
+    elif kind == "traffic_truck":
+        w, l, h = 2.4, 8.5, 3.2
+        _box(m, body, (0, ground + 0.5 + 1.2, l / 2 - 1.1), (w, 2.4, 2.2))  # the cab
+        _box(m, glass, (0, ground + 0.5 + 1.8, l / 2 + 0.01), (w * 0.9, 0.8, 0.04))
+        _box(m, (0.85, 0.85, 0.86, 1), (0, ground + 0.6 + h / 2, -1.1), (w, h, l - 2.4))
+        axles = (2.9, -2.8)
+    else:  # traffic_car
+        w, l, h = 1.8, 4.3, 1.45
+        _box(m, body, (0, ground + 0.3 + 0.35, 0), (w, 0.7, l))
+        _box(m, body, (0, ground + 0.3 + 0.7 + 0.3, -0.25), (w * 0.9, 0.6, l * 0.5))
+        _box(m, glass, (0, ground + 0.3 + 0.7 + 0.3, -0.25), (w * 0.92, 0.46, l * 0.46))
+        axles = (1.35, -1.35)
+    front = max(axles) + (2.5 if kind == "traffic_bus" else 0.8 if kind != "traffic_truck" else 1.2)
+    for z, colour in ((l / 2 if kind != "traffic_truck" else l / 2, lights), (-l / 2, rear)):
+        for x in (-w / 2 + 0.25, w / 2 - 0.25):
+            _box(m, colour, (x, ground + 0.75, z), (0.3, 0.18, 0.04))
+    for z in axles:
+        for x in (-w / 2 + 0.1, w / 2 - 0.1):
+            m_cyl_x(m, tyre, (x, ground + 0.38, z), 0.38, 0.3)
+    del front
+    return m.glb("rodovia tools/world_art.py")
+
+
+def m_cyl_x(m, colour, centre, radius, width, segments=8):
+    """A wheel: a round body along x."""
+    cx, cy, cz = centre
+    white = [(WHITE_U, 0.5)] * 4
+    ring = [(cy + radius * math.cos(2 * math.pi * k / segments),
+             cz + radius * math.sin(2 * math.pi * k / segments)) for k in range(segments)]
+    h = width / 2
+    for k in range(segments):
+        (y0, z0), (y1, z1) = ring[k], ring[(k + 1) % segments]
+        n = (0, (y0 + y1) / 2 - cy, (z0 + z1) / 2 - cz)
+        m.quad(colour, [(cx - h, y0, z0), (cx - h, y1, z1), (cx + h, y1, z1), (cx + h, y0, z0)],
+               white, n)
+        for side in (-1, 1):
+            x = cx + side * h
+            m.quad(colour, [(x, cy, cz), (x, y0, z0), (x, y1, z1), (x, cy, cz + 1e-3)], white,
+                   (side, 0, 0))
