@@ -17,10 +17,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_setup.h"
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/runner/script_runner.h"
 #include "engine/window/gl.h"
 #include "engine/window/window.h"
 #include "game/state/DataGame.h"
@@ -38,7 +41,8 @@ double residentMegabytes() {
     return 0;
 }
 
-void BM_RenderFrame(benchmark::State& state, const char* scene, bool draw) {
+void BM_RenderFrame(benchmark::State& state, const char* scene, bool draw,
+                    const char* script = nullptr) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     rodovia::WindowSettings ws;
@@ -65,6 +69,13 @@ void BM_RenderFrame(benchmark::State& state, const char* scene, bool draw) {
     if (world->loadSceneNow(scene)) {
         state.SkipWithError("the scene did not load");
         return;
+    }
+    if (script) {
+        rodovia::ScriptRunner runner(*world);
+        if (auto err = runner.run(nlohmann::json::parse(script))) {
+            state.SkipWithError(err->c_str());
+            return;
+        }
     }
     (*renderer)->setDrawing(draw);
     if (const char* v = std::getenv("RODOVIA_BENCH_SHADOW_SIZE")) {
@@ -100,6 +111,10 @@ BENCHMARK_CAPTURE(BM_RenderFrame, driving_nodraw, "driving", false)->Unit(benchm
 // The map: three towns, highways and traffic, seen from the garage in town 1.
 BENCHMARK_CAPTURE(BM_RenderFrame, map, "world", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, map_nodraw, "world", false)->Unit(benchmark::kMillisecond);
+// The map's driving frame: the truck on the road in town 1 with the traffic about.
+BENCHMARK_CAPTURE(BM_RenderFrame, map_driving, "world", true,
+                  R"([{"frames": 2}, {"click": "start0"}, {"frames": 60}])")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     const std::string env = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
