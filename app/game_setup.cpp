@@ -9,7 +9,9 @@
 #include "engine/physics/physics_module.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/widget_dump.h"
 #include "engine/vehicle/vehicle_module.h"
+#include "game/flow/game_settings.h"
 #include "game/register_game_types.h"
 
 namespace rodovia {
@@ -49,7 +51,10 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     WorldOptions wo;
     wo.assetsDir = options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir;
     if (options.locale) wo.culture = Culture::named(*options.locale);
+    wo.settings = &gameSettings();
     auto world = std::make_unique<World>(gameRegistry(), std::move(prefs), std::move(wo));
+    world->setSaveRetrySeconds(
+        options.saveWaitSeconds.value_or(gameSetting(kSaveWaitSetting).defaultValue));
     Log& log = world->log();
     log.setEcho(false);  // already echoed once
     for (const auto& line : openingLog.lines()) {
@@ -57,8 +62,11 @@ std::unique_ptr<World> makeGameWorld(const GameOptions& options) {
     }
     log.setEcho(options.echoLog);
     if (!world->culture().fallbackReason().empty()) log.error(world->culture().fallbackReason());
+    // Before anything reads them: a hand-edited or damaged value would play on for ever.
+    gameSettings().healStore(world->prefs(), log);
     world->loadComponentDefaults();
     installInput(*world);
+    installWidgetDump(*world);
     installPhysics(*world);
     installAudio(*world);
     installNet(*world);

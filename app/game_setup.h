@@ -15,6 +15,8 @@ struct GameOptions {
     std::optional<std::string> prefsPath;  // default: the user's data folder; ":memory:" for none
     std::optional<std::string> locale;     // default: from LC_ALL, LC_MONETARY, LANG
     bool echoLog = true;                   // copy log lines to stderr
+    // How long the save on the way out keeps trying (default: the "saveWait" setting's).
+    std::optional<double> saveWaitSeconds;
 };
 
 const TypeRegistry& gameRegistry();

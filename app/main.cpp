@@ -7,6 +7,7 @@
 //   tear down flush the saved game, write the dump (also after SIGINT, SIGTERM or SIGHUP)
 #include <SDL.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/game_setup.h"
 #include "app/interface_layers.h"
@@ -33,6 +35,7 @@
 #include "engine/runner/script_runner.h"
 #include "engine/scene/state_dump.h"
 #include "engine/window/window.h"
+#include "game/flow/game_settings.h"
 #include "game/state/DataGame.h"
 
 namespace {
@@ -45,29 +48,20 @@ const char* kHelp = R"(usage: rodovia [options]
                        default: start (the loading screen, then the map with its garage)
   --script FILE        a JSON script of steps to play (see docs/runner.md)
   --dump FILE          write the state as JSON to FILE when the script ends
-  --prefs PATH         the saved-game file (default: $XDG_DATA_HOME/rodovia/prefs.db,
-                       or ~/.local/share/rodovia/prefs.db); ":memory:" keeps nothing
-  --locale L           the culture for money and numbers, e.g. pt_BR (default: from
-                       LC_ALL, LC_MONETARY or LANG)
-  --assets DIR         the assets folder (default: the one the game was built with)
   --frames N           with no script: frames to run, 0 to 1000000 (headless default: 120
                        at 60 per second; in the window the game runs until it is closed)
-  --volume V           master volume 0..1, kept with the saved game (default: 1)
-  --music-volume V     music volume 0..1, kept with the saved game (default: 1)
   --screenshot FILE    in the window: after the script (or the frames), save what is shown
                        as PNG (F12 saves one at any time, into the saved-game folder)
-  --no-vsync           do not wait for the display between frames
-  --gl API             es (OpenGL ES 3.0), gl (desktop GL 3.3 core) or auto (default: ES,
-                       then GL)
-  --size WxH           the window's size in points (default: 1280x720)
   --report-startup     print how long the first frame took to reach the screen
   --autopilot          play a whole journey as fast as it goes (garage, GPS drive, toll,
                        radars, cargo, fuel, workshop), print its log and summary; with
                        --dump, the final state
-  --soak MINUTES       play journeys back to back for MINUTES, printing the resident
-                       memory each minute (scripts/soak.sh runs it under AddressSanitizer)
+  --soak MINUTES       start journeys back to back for MINUTES (the last plays to its end),
+                       printing the resident memory each minute and after each journey
+                       (scripts/soak.sh runs it under AddressSanitizer)
   --quiet              print nothing but errors
   --help               this text
+
 )";
 
 struct Options {
@@ -87,6 +81,62 @@ struct Options {
 };
 
 const auto kProcessStart = std::chrono::steady_clock::now();
+
+// A number for a setting of the table, inside its range: NaN, infinity and anything outside are
+// refused with the range in words.
+std::optional<std::string> settingNumber(const std::string& flag, const std::string& text,
+                                         double& out) {
+    const rodovia::Setting* s = rodovia::gameSettings().findFlag(flag);
+    if (s == nullptr) return flag + " is not a setting";
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !(v >= s->min && v <= s->max)) {
+        std::string range = rodovia::rangeText(*s);  // "0..1"
+        range.replace(range.find(".."), 2, " to ");
+        return flag + " needs a number from " + range;
+    }
+    out = v;
+    return std::nullopt;
+}
+
+// "1280x720": two whole numbers and nothing else.
+std::optional<std::string> parseSize(const std::string& v, int& width, int& height) {
+    constexpr int kMin = 64, kMax = 16384;
+    const std::string wanted = "--size needs WIDTHxHEIGHT, two whole numbers from " +
+                               std::to_string(kMin) + " to " + std::to_string(kMax) +
+                               " (such as 1280x720), not \"" + rodovia::printable(v) + "\"";
+    const size_t x = v.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= v.size()) return wanted;
+    auto whole = [](std::string_view t, int& out) {
+        if (t.empty() || t.size() > 5) return false;
+        int n = 0;
+        for (const char c : t) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + (c - '0');
+        }
+        out = n;
+        return true;
+    };
+    const std::string_view all(v);
+    if (!whole(all.substr(0, x), width) || !whole(all.substr(x + 1), height)) return wanted;
+    if (width < kMin || height < kMin || width > kMax || height > kMax) return wanted;
+    return std::nullopt;
+}
+
+// A locale id such as pt_BR, en_US, es, zh_Hant_TW or de_DE.UTF-8: letters, digits, '_', '-',
+// '.', '@', starting with a language of two or three letters. Never a path.
+bool isLocaleId(const std::string& v) {
+    if (v.size() < 2 || v.size() > 40) return false;
+    size_t letters = 0;
+    while (letters < v.size() && std::islower(static_cast<unsigned char>(v[letters]))) ++letters;
+    if (letters < 2 || letters > 3) return false;
+    for (size_t i = letters; i < v.size(); ++i) {
+        const auto c = static_cast<unsigned char>(v[i]);
+        if (!std::isalnum(c) && c != '_' && c != '-' && c != '.' && c != '@') return false;
+    }
+    if (letters < v.size() && v[letters] != '_' && v[letters] != '-') return false;
+    return v.find("..") == std::string::npos;
+}
 
 // Returns an error message, or nothing when the options are good.
 std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) {
@@ -124,29 +174,32 @@ std::optional<std::string> parse(int argc, char** argv, Options& o, bool& help) 
                     return "--gl needs es, gl or auto";
             }
             if (a == "--size") {
-                int w = 0, h = 0;
-                char x = 0;
-                if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 ||
-                    h < 64)
-                    return "--size needs WIDTHxHEIGHT, each at least 64";
-                o.window.width = w;
-                o.window.height = h;
+                if (auto err = parseSize(v, o.window.width, o.window.height)) return err;
             }
         } else if (a == "--scene" || a == "--script" || a == "--dump" || a == "--prefs" ||
                    a == "--locale" || a == "--assets" || a == "--frames" || a == "--volume" ||
-                   a == "--music-volume" || a == "--soak") {
+                   a == "--music-volume" || a == "--soak" || a == "--save-wait") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") o.scene = v;
             if (a == "--script") o.script = v;
             if (a == "--dump") o.dump = v;
             if (a == "--prefs") o.game.prefsPath = v;
-            if (a == "--locale") o.game.locale = v;
+            if (a == "--locale") {
+                if (!isLocaleId(v)) {
+                    return "--locale needs a locale id such as pt_BR or en_US, not \"" +
+                           rodovia::printable(v) + "\"";
+                }
+                o.game.locale = v;
+            }
             if (a == "--assets") o.game.assetsDir = v;
-            if (a == "--volume" || a == "--music-volume") {
-                char* end = nullptr;
-                const float f = std::strtof(v.c_str(), &end);
-                if (*end || !(f >= 0 && f <= 1)) return a + " needs a number from 0 to 1";
-                (a == "--volume" ? o.volume : o.musicVolume) = f;
+            if (a == "--volume" || a == "--music-volume" || a == "--save-wait") {
+                double f = 0;
+                if (auto err = settingNumber(a, v, f)) return err;
+                if (a == "--save-wait") {
+                    o.game.saveWaitSeconds = f;
+                } else {
+                    (a == "--volume" ? o.volume : o.musicVolume) = static_cast<float>(f);
+                }
             }
             if (a == "--soak") {
                 char* end = nullptr;
@@ -203,6 +256,7 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(kHelp, stdout);
+        std::fputs(rodovia::gameSettings().helpText().c_str(), stdout);
         const std::string path =
             (o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir) +
             "/config/controls.json";
@@ -246,9 +300,7 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else {
             window = std::move(*opened);
-            auto made = rodovia::GlRenderer::create(
-                window->shaderPreamble(),
-                o.game.assetsDir.empty() ? rodovia::defaultAssetsDir() : o.game.assetsDir);
+            auto made = rodovia::GlRenderer::create(window->shaderPreamble());
             if (!made) {
                 std::fprintf(stderr, "rodovia: %s\n", made.error().c_str());
                 return 1;
@@ -272,6 +324,9 @@ int main(int argc, char** argv) {
     if (o.volume) world->prefs().setFloat(rodovia::kMasterVolumeKey, *o.volume);
     if (o.musicVolume) world->prefs().setFloat(rodovia::kMusicVolumeKey, *o.musicVolume);
     if (o.volume || o.musicVolume) rodovia::applyAudioSettings(*world);
+    // Headless too, the screen has the asked size: the dump's widgets are laid out on it.
+    world->screen().width = o.window.width;
+    world->screen().height = o.window.height;
     if (renderer) {
         world->addSystem(*renderer);
     } else {
@@ -287,6 +342,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);  // whoever follows the run (a test, a tool) sees each step as it ends
     };
     std::optional<std::string> failure;
+    std::optional<std::string> saveFailure;  // what kept the final save from the file
     bool stoppedBySignal = false;
     if (window) {
         rodovia::WindowedApp app(*world, *window, *renderer);
@@ -323,7 +379,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        world->shutdown();
+        saveFailure = app.savedAtQuit() ? app.saveFailure() : world->shutdown();
         world->removeSystem(*renderer);
     } else {
         rodovia::ScriptRunner runner(*world, report);
@@ -331,12 +387,13 @@ int main(int argc, char** argv) {
         runner.setPaced(!askedHeadless);
         runner.setStopWhen([] { return rodovia::quitSignal() != 0; });
         failure = runner.run(script);
-        world->shutdown();
+        saveFailure = world->shutdown();
         stoppedBySignal = runner.stopped();
     }
     if (stoppedBySignal && !o.quiet) {
-        std::printf("rodovia: %s: saved the game and quitting\n",
-                    rodovia::quitSignalName(rodovia::quitSignal()));
+        std::printf("rodovia: %s: %s and quitting\n",
+                    rodovia::quitSignalName(rodovia::quitSignal()),
+                    saveFailure ? "could not save the game" : "saved the game");
     }
     if (o.dump) {
         std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
@@ -351,6 +408,11 @@ int main(int argc, char** argv) {
     if (failure) {
         const std::string where = o.script ? "script " + rodovia::printable(*o.script) : "script";
         std::fprintf(stderr, "rodovia: %s: %s\n", where.c_str(), failure->c_str());
+        return 1;
+    }
+    if (saveFailure) {
+        // Last, so that it is the line a player or a launcher sees.
+        std::fprintf(stderr, "rodovia: %s\n", rodovia::printable(*saveFailure).c_str());
         return 1;
     }
     return 0;

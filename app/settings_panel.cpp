@@ -11,6 +11,7 @@
 #include "engine/input/sdl_input_layer.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/imgui/imgui_layer.h"
+#include "game/flow/game_settings.h"
 
 namespace rodovia {
 
@@ -22,11 +23,24 @@ SdlInputLayer::TouchPadMode padMode(int mode) {
                        : SdlInputLayer::TouchPadMode::Auto;
 }
 
+// A value for `key` inside the settings table's range (NaN gives the default).
+double inRange(const char* key, double value) {
+    return SettingsTable::inRange(gameSetting(key), value);
+}
+
+// A slider over the setting's whole range.
+bool slider(const char* label, const char* key, float& value) {
+    const Setting& s = gameSetting(key);
+    return ImGui::SliderFloat(label, &value, static_cast<float>(s.min), static_cast<float>(s.max),
+                              "%.2f");
+}
+
 }  // namespace
 
 SettingsPanel::SettingsPanel(World& world, ImGuiLayer& gui, SdlInputLayer& input)
     : gui_(gui), input_(input) {
-    input_.setTouchPadMode(padMode(world.prefs().getInt(kTouchPadsKey, 0)));
+    input_.setTouchPadMode(padMode(world.prefs().getInt(
+        kTouchPadsKey, static_cast<int>(gameSetting(kTouchPadsKey).defaultValue))));
     gui_.addPanel([this](World& w) { drawPanel(w); });
 }
 
@@ -43,17 +57,17 @@ bool SettingsPanel::handleEvent(const SDL_Event& e, World&) {
 }
 
 void SettingsPanel::setMasterVolume(World& world, float volume) {
-    world.prefs().setFloat(kMasterVolumeKey, std::clamp(volume, 0.0f, 1.0f));
+    world.prefs().setFloat(kMasterVolumeKey, static_cast<float>(inRange(kMasterVolumeKey, volume)));
     applyAudioSettings(world);
 }
 
 void SettingsPanel::setMusicVolume(World& world, float volume) {
-    world.prefs().setFloat(kMusicVolumeKey, std::clamp(volume, 0.0f, 1.0f));
+    world.prefs().setFloat(kMusicVolumeKey, static_cast<float>(inRange(kMusicVolumeKey, volume)));
     applyAudioSettings(world);
 }
 
 void SettingsPanel::setTouchPads(World& world, int mode) {
-    world.prefs().setInt(kTouchPadsKey, std::clamp(mode, 0, 2));
+    world.prefs().setInt(kTouchPadsKey, static_cast<int>(inRange(kTouchPadsKey, mode)));
     input_.setTouchPadMode(padMode(mode));
 }
 
@@ -77,9 +91,9 @@ void SettingsPanel::drawPanel(World& world) {
                      ImGuiWindowFlags_NoSavedSettings);
     ImGui::PushItemWidth(-font * 9);
     float master = world.prefs().getFloat(kMasterVolumeKey, 1.0f);
-    if (ImGui::SliderFloat("Volume geral", &master, 0, 1, "%.2f")) setMasterVolume(world, master);
+    if (slider("Volume geral", kMasterVolumeKey, master)) setMasterVolume(world, master);
     float music = world.prefs().getFloat(kMusicVolumeKey, 1.0f);
-    if (ImGui::SliderFloat("Volume da música", &music, 0, 1, "%.2f")) setMusicVolume(world, music);
+    if (slider("Volume da música", kMusicVolumeKey, music)) setMusicVolume(world, music);
     ImGui::PopItemWidth();
     ImGui::TextUnformatted("Controles na tela");
     const int pads = world.prefs().getInt(kTouchPadsKey, 0);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -14,7 +15,30 @@
 namespace rodovia {
 
 WindowedApp::WindowedApp(World& world, Window& window, GlRenderer& renderer)
-    : world_(world), window_(window), renderer_(renderer) {}
+    : world_(world), window_(window), renderer_(renderer) {
+    world_.setSavingNotice([this] { showSaving(); });
+}
+
+WindowedApp::~WindowedApp() { world_.setSavingNotice({}); }
+
+void WindowedApp::quitAndSave() {
+    quit_ = true;
+    saveFailure_ = world_.shutdown();
+    savedAtQuit_ = true;
+}
+
+void WindowedApp::showSaving() {
+    const PixelSize s = window_.drawableSize();
+    renderer_.onRender(world_);
+    GuiStyle style;
+    style.alignment = TextAnchor::MiddleCenter;
+    style.fontSize = std::max(24, s.height / 16);
+    style.textColor = Color::white();
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    world_.gui().label({0, h * 0.4f, w, h * 0.2f}, "saving…", style);
+    for (WindowLayer* layer : layers_) layer->draw(world_);
+    window_.swap();
+}
 
 void WindowedApp::pause(bool paused) {
     if (paused == paused_) return;
@@ -26,20 +50,23 @@ bool WindowedApp::handleOwn(const void* raw) {
     const auto& e = *static_cast<const SDL_Event*>(raw);
     switch (e.type) {
         case SDL_QUIT:
-            quit_ = true;
-            world_.shutdown();
+            quitAndSave();
             return true;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             pause(true);
             return false;
         case SDL_APP_DIDENTERFOREGROUND:
+            // Where the platform took the context away, nothing made in it is left.
+            if (SDL_GL_GetCurrentContext() != window_.glContext()) (void)recoverLostContext();
             pause(false);
+            return false;
+        case SDL_RENDER_DEVICE_RESET:
+            (void)recoverLostContext();
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                quit_ = true;
-                world_.shutdown();
+                quitAndSave();
                 return true;
             }
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
@@ -59,6 +86,17 @@ bool WindowedApp::handleOwn(const void* raw) {
         default:
             return false;
     }
+}
+
+std::optional<std::string> WindowedApp::recoverLostContext() {
+    std::optional<std::string> error = window_.recreateContext();
+    if (!error) {
+        // Layers first: what they forget must not be names the renderer makes anew.
+        for (WindowLayer* layer : layers_) layer->contextRestored(world_);
+        error = renderer_.contextRestored();
+    }
+    if (error) world_.log().error(*error);
+    return error;
 }
 
 void WindowedApp::pumpEvents() {
@@ -91,7 +129,8 @@ void WindowedApp::frame(float dt) {
     if (paused_ || quit_) return;
     const PixelSize s = window_.drawableSize();
     renderer_.setTargetSize(s.width, s.height);
-    world_.screen() = {s.width, s.height};
+    world_.screen().width = s.width;  // the interface layer keeps the density
+    world_.screen().height = s.height;
     world_.beginFrame(dt);
     for (WindowLayer* layer : layers_) layer->beforeUpdate(world_);
     world_.update();

@@ -8,8 +8,11 @@
 //            layer draws over it;
 //   present  a screenshot if one was asked for, the buffers swap, then World::endFrame
 //            (destroyed objects go, scene swaps).
+// Closing the window makes the final save; while it retries, "saving…" shows.
 // While the window is minimised or the app is in the background no frame runs and game time
 // stands still (World::setInBackground, which flushes the saved game on the way out).
+// A GL context lost meanwhile (a phone may take it from an app it sends away) is made anew on
+// the way back, and the renderer and the layers upload everything again from main memory.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -27,6 +30,9 @@ class GlRenderer;
 class WindowedApp {
   public:
     WindowedApp(World& world, Window& window, GlRenderer& renderer);
+    ~WindowedApp();
+    WindowedApp(const WindowedApp&) = delete;
+    WindowedApp& operator=(const WindowedApp&) = delete;
 
     // Layers see events and draw in the order they are added.
     void addLayer(WindowLayer& layer) { layers_.push_back(&layer); }
@@ -35,6 +41,10 @@ class WindowedApp {
     // Frames at the pace of the display until the window closes.
     void run();
     [[nodiscard]] bool quitRequested() const { return quit_; }
+    // Whether the window's close (or SDL_QUIT) made the final save already, and what kept it
+    // from the file (World::shutdown).
+    [[nodiscard]] bool savedAtQuit() const { return savedAtQuit_; }
+    [[nodiscard]] const std::optional<std::string>& saveFailure() const { return saveFailure_; }
     void requestQuit() { quit_ = true; }
     // Asked between frames: once it says true (a quit signal), run() ends.
     void setStopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
@@ -49,12 +59,18 @@ class WindowedApp {
     // Called once, right after the first frame is on screen.
     void onFirstFrame(std::function<void()> f) { firstFrame_ = std::move(f); }
     [[nodiscard]] long long framesShown() const { return framesShown_; }
+    // Makes a new GL context in place of a lost one and has the renderer and every layer make
+    // their GL objects again; the error names what could not be made (also logged).
+    std::optional<std::string> recoverLostContext();
 
   private:
     void pumpEvents();
     bool handleOwn(const void* event);  // the SDL_Event, kept out of this header
     void pause(bool paused);
     void present();
+    void quitAndSave();
+    // While the final save retries: the last picture again with "saving…" over it.
+    void showSaving();
 
     World& world_;
     Window& window_;
@@ -62,6 +78,8 @@ class WindowedApp {
     std::vector<WindowLayer*> layers_;
     bool quit_ = false;
     bool paused_ = false;
+    bool savedAtQuit_ = false;
+    std::optional<std::string> saveFailure_;
     std::optional<std::string> screenshotPath_;
     std::optional<std::string> screenshotError_;
     std::string screenshotFolder_ = ".";

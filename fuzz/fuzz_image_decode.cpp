@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/net/image_decode.h"
 #include "engine/net/image_downloader.h"
+#include "engine/render/image_decode.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -42,6 +42,8 @@ seed fuzz_physics_config "$root"/assets/config/physics.json "$root"/tests/engine
 seed fuzz_input_config "$root"/assets/config/input.json
 seed fuzz_ads_config "$root"/assets/config/ads.json "$root"/tests/engine/ads/data/*.json
 seed fuzz_component_defaults "$root"/assets/config/component_defaults.json
+seed fuzz_controls_config "$root"/assets/config/controls.json
+seed fuzz_gltf "$root"/assets/models/*.glb
 
 # Saved games written by the game itself.
 mkdir -p "$corpora/fuzz_prefs" "$corpora/fuzz_prefs_wal"
@@ -74,7 +76,7 @@ cat "$d/json.dict" "$d/scene.dict" "$dicts/registry.dict" >"$dicts/fuzz_scene_lo
 cp "$dicts/fuzz_scene_load.dict" "$dicts/fuzz_scene_play.dict"
 cat "$d/json.dict" "$d/script.dict" "$dicts/registry.dict" "$dicts/scene_ids.dict" \
     >"$dicts/fuzz_script.dict"
-for config in physics_config input_config ads_config; do
+for config in physics_config input_config ads_config controls_config; do
     cat "$d/json.dict" "$d/$config.dict" >"$dicts/fuzz_$config.dict"
 done
 cat "$d/json.dict" "$d/component_defaults.dict" "$dicts/registry.dict" \
@@ -82,3 +84,4 @@ cat "$d/json.dict" "$d/component_defaults.dict" "$dicts/registry.dict" \
 cp "$d/prefs.dict" "$dicts/fuzz_prefs.dict"
 cp "$d/prefs.dict" "$dicts/fuzz_prefs_wal.dict"
 cp "$d/image.dict" "$dicts/fuzz_image_decode.dict"
+cat "$d/json.dict" "$d/gltf.dict" >"$dicts/fuzz_gltf.dict"

@@ -51,7 +51,7 @@ fi
 
 # Largest input each target makes up: room to grow past the seeds, small enough to stay fast.
 case $target in
-fuzz_scene_load | fuzz_scene_play) max_len=65536 ;;
+fuzz_scene_load | fuzz_scene_play | fuzz_gltf) max_len=65536 ;;
 fuzz_prefs | fuzz_prefs_wal | fuzz_image_decode) max_len=32768 ;;
 *) max_len=4096 ;;
 esac

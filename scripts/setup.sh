@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev libstb-dev libtinygltf-dev
   libbullet-dev libkissfft-dev libcurl4-openssl-dev clang-tidy
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm lld
   libgles-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
 )

@@ -11,7 +11,8 @@
                    tool needs `apt-get install fluidsynth fluid-soundfont-gm`
 
 The synthesised sounds use the standard library only and are deterministic; everything here
-is the project's own work, under the project's licence.
+is the project's own work, under the project's licence. `--without-song` writes only those
+(scripts/check-assets.sh: the song depends on the synthesiser's version).
 """
 import math
 import os
@@ -180,4 +181,5 @@ if __name__ == "__main__":
     write("engine_loop.wav", engine_loop())
     write("tyre_skid.wav", tyre_skid())
     write("brake.wav", brake())
-    write("radio_song.wav", radio_song())
+    if "--without-song" not in sys.argv[1:]:
+        write("radio_song.wav", radio_song())

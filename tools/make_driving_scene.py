@@ -13,6 +13,8 @@ import importlib.util
 import json
 import pathlib
 
+from interface_words import words
+
 TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
 
@@ -108,7 +110,7 @@ def main():
         spec.loader.exec_module(module)
         module.add_objects(objects)
 
-    scene = {"name": "driving", "objects": objects}
+    scene = {"name": "driving", "objects": words(objects)}
     out = ROOT / "assets" / "scenes" / "driving.json"
     out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 

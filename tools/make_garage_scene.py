@@ -6,6 +6,8 @@ layout or the prices; its output is committed."""
 import json
 import pathlib
 
+from interface_words import words
+
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
 NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider", "Frigorífico",
@@ -137,7 +139,7 @@ def main():
         "BoolsCars": [i == 0 for i in range(20)],
         "ValorVeiculos": PRICES,
         "ValorVeiculoUI": "price"}]})
-    scene = {"name": "garage", "objects": objects}
+    scene = {"name": "garage", "objects": words(objects)}
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "garage.json"
     out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 

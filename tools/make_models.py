@@ -7,6 +7,9 @@
   assets/models/px.glb, spoiler.glb           the body part and the roof spoiler
   assets/textures/sticker_<family>_<n>.png    nine designs for each of the four sticker
                                               families (lateral, porta, capo, traseira)
+  assets/config/vehicles.json                 each truck's vehicle data, read from the same
+                                              shapes: axles, mass, engine, gears, brakes,
+                                              collider boxes, camera framing, its trailer
 
 Units are metres, y up, the truck's nose towards +z, wheels left out (the scenes place them),
 the origin on the ground under the middle of the front axle. Every model is symmetric in x, so
@@ -21,6 +24,7 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 MODELS = os.path.join(ROOT, "models")
+CONFIG = os.path.join(ROOT, "config")
 TEXTURES = os.path.join(ROOT, "textures")
 
 
@@ -297,6 +301,103 @@ def spoiler():
     return m
 
 
+# ------------------------------------------------------------------------- vehicle data
+
+# What a truck weighs and pulls, by class: a rigid truck or a tractor alone is "light"; a rig
+# with a loaded semi-trailer is "heavy". The engine, gears and brakes are sized so that a light
+# truck reaches 60 km/h in about 10 s and a heavy rig in about 25 s, both stop from 80 km/h in
+# about 55 m and are governed between 90 and 120 km/h.
+LIGHT_GEARS = [6.2, 3.7, 2.4, 1.6, 1.15, 0.85]
+HEAVY_GEARS = [11.0, 7.6, 5.3, 3.8, 2.8, 2.0, 1.45, 1.1, 0.85]
+TORQUE_SHAPE = [[600, 0.55], [1000, 0.9], [1300, 1.0], [1700, 0.95], [2100, 0.8], [2500, 0.55]]
+
+
+def _r(v):
+    return round(v, 3)
+
+
+def _box(x0, x1, y0, y1, z0, z1):
+    return {"center": [_r((x0 + x1) / 2), _r((y0 + y1) / 2), _r((z0 + z1) / 2)],
+            "size": [_r(x1 - x0), _r(y1 - y0), _r(z1 - z0)]}
+
+
+def vehicle_data(index):
+    """The vehicle data of truck `index`, in the model's frame (origin on the ground under the
+    front axle, nose towards +z), the same numbers the model above is built from."""
+    _, _, cab_len, cab_h, wheelbase, body = TRUCKS[index]
+    half = WIDTH / 2
+    front = 1.2
+    rear_end = -(wheelbase + 1.4)
+    cab_back = front - cab_len
+    heavy = body in ("tank", "trailer")
+    # Bigger cabs come with bigger engines: a step of the table is 0.1 m of cab length.
+    step = (cab_len - 2.0) / 0.1
+    mass = 6500 + 450 * step if not heavy else 30000 + 900 * step
+    power_kw = 125 + 8 * step if not heavy else 270 + 10 * step
+    peak_torque = power_kw * 1000 / (1500 * 2 * math.pi / 60)  # the power at 1500 rpm
+    top = 110 - 1.5 * step if not heavy else 100 - 0.5 * step
+    cab = _box(-half, half, 0.9, cab_h + (0.5 if cab_len >= 2.3 else 0), cab_back, front + 0.25)
+    colliders = {"cab": cab}
+    if body in ("box", "flat"):
+        colliders["body"] = _box(-half, half, 0.9, 3.3 if body == "box" else 1.9,
+                                 rear_end, cab_back - 0.3)
+    else:
+        colliders["body"] = _box(-0.55, 0.55, 0.9, 1.4, rear_end, cab_back)
+    data = {
+        "class": "heavy" if heavy else "light",
+        "mass": round(mass),
+        "centerOfMass": [0, 1.1 if not heavy else 1.3, _r(-wheelbase * (0.45 if heavy else 0.4))],
+        "wheelRadius": 0.5,
+        "track": 2.2,
+        # The tractors carry their fifth wheel over one driven rear axle; the models draw no
+        # tandem under the tractor, only under the trailer.
+        "axles": [{"z": 0.0, "steered": True, "driven": False},
+                  {"z": _r(-wheelbase), "steered": False, "driven": True}],
+        "engine": {"powerKw": round(power_kw), "peakTorque": round(peak_torque),
+                   "torqueCurve": TORQUE_SHAPE, "idleRpm": 650, "shiftUpRpm": 1900,
+                   "shiftDownRpm": 1050, "redlineRpm": 2500, "engineBrake": 0.3},
+        "gears": HEAVY_GEARS if heavy else LIGHT_GEARS,
+        "reverseGear": 9.0 if heavy else 5.5,
+        "finalDrive": 4.1 if heavy else 4.0,
+        "topSpeedKmh": round(top),
+        # About 5 m/s^2 of braking, what a loaded truck's brakes give on dry asphalt.
+        "brakeForce": round(mass * 5.0),
+        "colliders": colliders,
+    }
+    length_behind = -rear_end
+    top_y = cab_h + 0.5
+    if heavy:
+        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
+        data["colliders"]["trailer"] = _box(-half, half, 1.0, 3.7 if body == "trailer" else 3.05,
+                                            t_back, t_front)
+        data["trailer"] = {
+            "hitch": [0, 0.95, _r(-wheelbase)],
+            "axles": [{"z": _r(t_back + 2.6)}, {"z": _r(t_back + 1.4)}],
+            "mass": round(mass * 0.7),
+        }
+        length_behind = -t_back
+        top_y = max(top_y, 3.7)
+    # The chase cameras stand behind the whole rig, high enough to see over it, and look at a
+    # point above the cab: the truck fills the view, not its load.
+    distance = length_behind + 6.0
+    data["camera"] = {"distance": _r(distance), "height": _r(top_y + 0.2 * distance),
+                      "lookAt": [0, _r(cab_h * 0.8), _r(-wheelbase / 2)]}
+    return data
+
+
+def write_vehicle_data(path):
+    table = {"vehicles": {"truck%02d" % i: vehicle_data(i) for i in range(len(TRUCKS))}}
+    lines = ["{", '  "vehicles": {']
+    names = sorted(table["vehicles"])
+    for n, name in enumerate(names):
+        comma = "," if n + 1 < len(names) else ""
+        lines.append('    "%s": %s%s' % (name, json.dumps(table["vehicles"][name],
+                                                         sort_keys=True), comma))
+    lines += ["  }", "}"]
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 # ------------------------------------------------------------------------- stickers
 
 def write_png(path, width, height, pixel):
@@ -352,12 +453,14 @@ def sticker(family, n):
 def main():
     os.makedirs(MODELS, exist_ok=True)
     os.makedirs(TEXTURES, exist_ok=True)
+    os.makedirs(CONFIG, exist_ok=True)
     written = []
     for i in range(len(TRUCKS)):
         truck(i).write_glb(os.path.join(MODELS, "truck%02d.glb" % i), "truck%02d" % i)
         written.append("truck%02d.glb" % i)
     for i in range(len(WHEELS)):
         wheel(i).write_glb(os.path.join(MODELS, "wheel%02d.glb" % i), "wheel%02d" % i)
+    write_vehicle_data(os.path.join(CONFIG, "vehicles.json"))
     px().write_glb(os.path.join(MODELS, "px.glb"), "px")
     spoiler().write_glb(os.path.join(MODELS, "spoiler.glb"), "spoiler")
     for f, family in enumerate(FAMILIES):

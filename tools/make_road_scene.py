@@ -7,6 +7,8 @@ again after changing the layout or the prices; its output is committed."""
 import json
 import pathlib
 
+from interface_words import words
+
 TRIGGERS = 10  # layer names: assets/config/physics.json
 TRAFFIC = 9
 
@@ -127,7 +129,7 @@ def main():
         button("toGarage", "Garagem", [call("menu", "Menu", "ChangeScene", "garage")],
                (560, 320, 0)),
     ]
-    scene = {"name": "road", "objects": objects}
+    scene = {"name": "road", "objects": words(objects)}
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "road.json"
     out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 

@@ -7,6 +7,8 @@ output is committed."""
 import json
 import pathlib
 
+from interface_words import words
+
 WHEEL_SETS = 15
 WHEEL_PRICES = [8000, 12000, 18000, 25000, 35000]  # only the first five sets are for sale
 WHEEL_PLACES = [("DianteiraEsquerda", (-1.1, 0.5, 2.4)), ("DianteiraDireita", (1.1, 0.5, 2.4)),
@@ -182,7 +184,9 @@ def scene(name="workshop", back_to="garage"):
 
 def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "workshop.json"
-    out.write_text(json.dumps(scene(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    made = scene()
+    words(made["objects"])
+    out.write_text(json.dumps(made, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,8 @@ import math
 import pathlib
 import random
 
+from interface_words import words
+
 TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
@@ -76,9 +78,9 @@ GARAGE = (-80.0, -80.0)       # the garage building in town 1
 TRUCK_START = (-40.0 + 3.0, -100.0)  # on the street east of the garage, heading north
 HALF_TRACK, FRONT_AXLE, REAR_AXLE = 1.1, 1.8, -1.8
 # The drivable truck's origin rests this high: spawned at TRUCK_Y with the wheels just touching
-# (mount 0.2 below the origin, 0.5 of suspension, 0.5 of wheel); parked on the street it was
-# measured at 1.20-1.22 after ten seconds, so the models' ground is put there.
-REST_Y = 1.2
+# (mount 0.2 below the origin, 0.5 of suspension, 0.5 of wheel), its springs settle 0.08 m
+# (measured on the street: 1.118 for every truck), so the models' ground is put there.
+REST_Y = 1.12
 PHYSICS_WHEEL_RADIUS = 0.5
 MODEL_WHEEL_RADIUS = 0.52  # tools/make_models.py
 WHEEL_SCALE = round(PHYSICS_WHEEL_RADIUS / MODEL_WHEEL_RADIUS, 4)
@@ -975,11 +977,13 @@ def truck_objects():
          "position": [x, TRUCK_Y, z], "components": [
              {"type": "RigidBody", "mass": 4000, "angularDrag": 0.3},
              box((2.2, 1.4, 6.0), center=(0, 0.5, 0)),
+             # The selected body's VehicleModel builds the rest from its model's data
+             # (assets/config/vehicles.json): axles, mass, engine, gears, brakes, collider.
              {"type": "VehicleController", "halfTrack": HALF_TRACK, "frontAxle": FRONT_AXLE,
               "rearAxle": REAR_AXLE, "wheelObjects": [w[0] for w in wheels],
               "engineForce": 16000, "reverseForce": 8000, "brakeForce": 30000,
-              "handbrakeForce": 30000, "maxSteerAngle": 32, "dragCoefficient": 2.0,
-              "frictionSlip": 2.5, "rollInfluence": 0.05},
+              "handbrakeForce": 30000, "maxSteerAngle": 32, "steerFadeSpeed": 14,
+              "dragCoefficient": 2.0, "frictionSlip": 2.5, "rollInfluence": 0.05},
              {"type": "SpeedOMeter", "speedText": "speed", "previousText": "",
               "speedUnit": "kmh", "decimalPlaces": 0},
              # The diesel follows speed and throttle; tyres and brakes are heard as they work.
@@ -997,14 +1001,15 @@ def truck_objects():
     ]
     # One drivable body per truck of the garage; the selector keeps the selected one alone.
     # Each body is its model with the model's front axle on the controller's, on the ground
-    # when the truck rests. The controller has one wheelbase (the first trucks'): the rear
-    # wheels of the longer ones sit that far behind the front axle, under their chassis.
+    # when the truck rests; its VehicleModel builds the controller from that model's data, so
+    # the wheels follow the model's own axles.
     model_origin = [0, -REST_Y, FRONT_AXLE]
     for i in range(20):
         _, kind = TRUCK_SHAPES[i]
         objs.append({"id": f"truck{i}", "name": f"Cabine {TRUCK_NAMES[i]}", "parent": "truck",
                      "active": i == 0, "position": model_origin,
-                     "components": [model(f"truck{i:02}", f"Cabine{i}")]})
+                     "components": [model(f"truck{i:02}", f"Cabine{i}"),
+                                    {"type": "VehicleModel", "model": f"truck{i:02}"}]})
         if kind in ("tank", "trailer"):
             # The trailer (with its own axles) is part of the model; this names it for scripts.
             objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}"})
@@ -1151,6 +1156,10 @@ def cameras():
          "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": WORLD_VIEW},
                         {"type": "VehicleCamera", "target": "truck", "distance": 10,
                          "height": 3.5}]},
+        # Each truck's cameras from its model's framing, whenever the body changes.
+        {"id": "framing", "name": "Enquadramento", "components": [
+            {"type": "Enquadramento", "Veiculo": "truck", "Perseguicao": "chaseCam",
+             "Seguir": "followCam", "Orbita": "orbitCam", "Zoom": "zoomSlider"}]},
         # The minimap rides above the truck, looking down, and draws the route and icons in
         # the top of the screen, right of the middle (clear of the button columns).
         {"id": "minimapCam", "name": "CameraMinimapa", "parent": "truck",
@@ -1417,6 +1426,7 @@ def workshop_scene():
 
 def write(name, scene):
     """One object per line, so that a change to the map reads as a few changed lines."""
+    words(scene["objects"])
     dump = lambda v: json.dumps(v, ensure_ascii=False, separators=(",", ":"))
     head = {k: v for k, v in scene.items() if k != "objects"}
     lines = [dump(o) for o in scene["objects"]]

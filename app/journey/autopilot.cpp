@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "app/quit_signals.h"
 #include "engine/core/world.h"
@@ -68,7 +69,7 @@ int once(const AutopilotOptions& o) {
     jo.afterFrame = [] { return quitSignal() != 0; };  // Ctrl-C: stop, save, leave
     if (!o.quiet) jo.out = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     JourneyResult r = playJourney(*world, jo);
-    world->shutdown();
+    const std::optional<std::string> saveFailure = world->shutdown();
     for (const auto& line : r.summary) std::printf("%s\n", line.c_str());
     if (o.dump) {
         nlohmann::json state = dumpState(*world);
@@ -82,6 +83,10 @@ int once(const AutopilotOptions& o) {
     }
     if (!r.ok()) {
         std::fprintf(stderr, "rodovia: autopilot: %s\n", r.failure.c_str());
+        return 1;
+    }
+    if (saveFailure) {
+        std::fprintf(stderr, "rodovia: %s\n", saveFailure->c_str());
         return 1;
     }
     return 0;
@@ -100,7 +105,8 @@ int soak(const AutopilotOptions& o) {
     std::printf("soak: %.1f minutes of journeys, resident %.1f MB at start\n", o.soakMinutes,
                 residentMegabytes());
     std::fflush(stdout);
-    // The memory is read once a minute, mid-journey too; the last journey stops at the end.
+    // The memory is read once a minute, mid-journey too. No journey starts after the end, but
+    // the one under way then is played out, so that every soak checks at least one whole journey.
     auto report = [&] {
         const auto now = Clock::now();
         while (now >= nextReport) {
@@ -111,7 +117,7 @@ int soak(const AutopilotOptions& o) {
             std::fflush(stdout);
             nextReport += std::chrono::minutes(1);
         }
-        return now >= end || quitSignal() != 0;
+        return quitSignal() != 0;
     };
     while (Clock::now() < end) {
         DataGame::initialiseClass();
@@ -128,9 +134,11 @@ int soak(const AutopilotOptions& o) {
             std::printf("soak: journey %d FAILED: %s\n", journeys, r.failure.c_str());
         } else {
             // Measured between journeys, with no World alive, so the numbers compare.
+            const std::chrono::duration<double> at = Clock::now() - start;
             std::printf(
-                "soak: journey %d: %.0f s of game time in %.1f s, resident after it %.1f MB\n",
-                journeys, r.gameSeconds, r.wallSeconds, residentMegabytes());
+                "soak: journey %d: %.0f s of game time in %.1f s, resident after it "
+                "%.1f MB at %.1f s\n",
+                journeys, r.gameSeconds, r.wallSeconds, residentMegabytes(), at.count());
         }
         std::fflush(stdout);
         report();

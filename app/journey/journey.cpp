@@ -236,6 +236,8 @@ void Journey::steer() {
     in.stopAtEnd = true;
     in.gapAhead = gapAhead(in.position, in.forward);
     in.cruise = cruise_;
+    in.wheelbase = vehicle.wheelbase();
+    in.maxSteer = vehicle.steerLock();
     for (const RadarPlan& plan : leg_->radars) {
         SceneObject& radar = obj(plan.id);
         const Vector3 d = radar.transform.position() - in.position;

@@ -75,8 +75,8 @@ DriveCommand Pilot::drive(const PilotInput& in) const {
     const Vector3 to = flat(target - in.position);
     const float alpha = yawBetween(flat(in.forward), to) / kDegrees;
     const float dist = std::max(to.magnitude(), 1.0f);
-    const float delta = std::atan(2 * kWheelbase * std::sin(alpha) / dist) * kDegrees;
-    cmd.steer = std::clamp(delta / kMaxSteer, -1.0f, 1.0f);
+    const float delta = std::atan(2 * in.wheelbase * std::sin(alpha) / dist) * kDegrees;
+    cmd.steer = std::clamp(delta / std::max(in.maxSteer, 1.0f), -1.0f, 1.0f);
     if (std::abs(alpha) > 1.5708f) cmd.steer = alpha > 0 ? 1.0f : -1.0f;  // the point is behind
 
     const float wanted = wantedSpeed(in);

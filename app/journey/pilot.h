@@ -18,6 +18,8 @@ struct PilotInput {
     float cruise = 19;              // wanted speed on a clear road, m/s
     bool stopAtEnd = false;         // come to rest on the last point
     float gapAhead = 1e9f;          // metres to the vehicle ahead
+    float wheelbase = 3.6f;         // the truck's, metres
+    float maxSteer = 32;            // its lock at this speed, degrees
 };
 
 class Pilot {

@@ -55,7 +55,7 @@ void BM_RenderFrame(benchmark::State& state, const char* scene, bool draw,
         state.SkipWithError(window.error().c_str());
         return;
     }
-    auto renderer = rodovia::GlRenderer::create((*window)->shaderPreamble(), RODOVIA_ASSETS_DIR);
+    auto renderer = rodovia::GlRenderer::create((*window)->shaderPreamble());
     if (!renderer) {
         state.SkipWithError(renderer.error().c_str());
         return;

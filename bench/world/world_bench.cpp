@@ -56,6 +56,8 @@ struct Drive {
         in.position = truck->transform.position();
         in.forward = truck->transform.forward();
         in.speed = vehicle.forwardSpeed();
+        in.wheelbase = vehicle.wheelbase();
+        in.maxSteer = vehicle.steerLock();
         in.path = path;
         in.stopAtEnd = false;
         vehicle.setCommand(Pilot().drive(in));

@@ -1,12 +1,13 @@
 #include "engine/audio/audio_scene_system.h"
 
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/core/asset_file.h"
+#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 
 namespace rodovia {
@@ -15,13 +16,16 @@ AudioSceneSystem::AudioSceneSystem(std::unique_ptr<AudioSystem> audio, std::stri
     : audio_(std::move(audio)), backend_(std::move(backend)) {}
 
 ClipResult AudioSceneSystem::clip(const std::string& assetsDir, const std::string& path) {
-    std::filesystem::path p(path);
-    const std::string full =
-        p.is_absolute() ? path : (std::filesystem::path(assetsDir) / p).string();
-    auto it = clips_.find(full);
+    auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
-    ClipResult r = audio_->loadWav(full);
-    clips_.emplace(full, r);
+    ClipResult r;
+    AssetRead read = readAssetFile(assetsDir, path, kMaxSoundBytes);
+    if (!read.bytes) {
+        r.error = "clip '" + printable(path) + "': " + read.error;
+    } else {
+        r = audio_->loadWavBytes(*read.bytes, read.path);
+    }
+    clips_.emplace(path, r);
     return r;
 }
 

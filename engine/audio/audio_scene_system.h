@@ -18,7 +18,7 @@ class AudioSceneSystem final : public WorldSystem {
     [[nodiscard]] AudioSystem& audio() { return *audio_; }
     [[nodiscard]] const std::string& backend() const { return backend_; }
 
-    // A WAV under the assets folder (or an absolute path); loaded once, then shared.
+    // A WAV under the assets folder (a name leaving it is refused); loaded once, then shared.
     ClipResult clip(const std::string& assetsDir, const std::string& path);
     // A sine of `hz` lasting `seconds` at `amplitude`; made once per set of values.
     ClipResult tone(float hz, float seconds, float amplitude);

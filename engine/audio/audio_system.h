@@ -54,6 +54,8 @@ class AudioSystem {
 
     // Clips are converted to the output format once, here, and live as long as the system.
     virtual ClipResult loadWav(const std::string& path) = 0;
+    // The bytes of a WAV file; `name` stands for the file in messages.
+    virtual ClipResult loadWavBytes(std::string_view bytes, const std::string& name) = 0;
     // `samples` are interleaved, -1..1, `channels` 1 or 2, at `sampleRate` Hz; `name` only
     // labels errors.
     virtual ClipResult makeClip(std::span<const float> samples, int sampleRate, int channels,

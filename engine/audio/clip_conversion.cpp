@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "engine/core/asset_file.h"
+#include "engine/core/text_file.h"
+
 namespace rodovia {
 namespace {
 
@@ -51,13 +54,24 @@ ConvertedClip convertRaw(const Uint8* data, std::size_t bytes, const SDL_AudioSp
 }  // namespace
 
 ConvertedClip decodeWavFile(const std::string& path, OutputFormat output) {
+    // Opened without blocking and with a size limit: a pipe or a device is refused, not waited on.
+    TextFileRead read = readTextFile(path, kMaxSoundBytes);
+    if (!read.text) return fail(fmt::format("{}: {}", path, read.error));
+    return decodeWavBytes(*read.text, path, output);
+}
+
+ConvertedClip decodeWavBytes(std::string_view bytes, std::string_view name, OutputFormat output) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail(fmt::format("{}: too long ({} bytes)", name, bytes.size()));
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!in) return fail(fmt::format("{}: cannot read WAV: {}", name, SDL_GetError()));
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
-        return fail(fmt::format("{}: cannot read WAV: {}", path, SDL_GetError()));
+    if (SDL_LoadWAV_RW(in, 1, &spec, &data, &length) == nullptr) {
+        return fail(fmt::format("{}: cannot read WAV: {}", name, SDL_GetError()));
     }
-    ConvertedClip clip = convertRaw(data, length, spec, path, output);
+    ConvertedClip clip = convertRaw(data, length, spec, name, output);
     SDL_FreeWAV(data);
     return clip;
 }

@@ -17,8 +17,10 @@ struct OutputFormat {
     int channels = 2;
 };
 
-// A WAV file read through SDL (no audio device needed).
+// A WAV file read through SDL (no audio device needed), at most kMaxSoundBytes long.
 ConvertedClip decodeWavFile(const std::string& path, OutputFormat output);
+// The bytes of a WAV file; `name` stands for it in messages.
+ConvertedClip decodeWavBytes(std::string_view bytes, std::string_view name, OutputFormat output);
 
 // Interleaved floats with 1 or 2 channels.
 ConvertedClip convertSamples(std::span<const float> samples, int sampleRate, int channels,

@@ -16,6 +16,10 @@ ClipResult MixerAudioSystem::loadWav(const std::string& path) {
     return store(decodeWavFile(path, format_));
 }
 
+ClipResult MixerAudioSystem::loadWavBytes(std::string_view bytes, const std::string& name) {
+    return store(decodeWavBytes(bytes, name, format_));
+}
+
 ClipResult MixerAudioSystem::makeClip(std::span<const float> samples, int sampleRate, int channels,
                                       std::string_view name) {
     return store(convertSamples(samples, sampleRate, channels, name, format_));

@@ -20,6 +20,7 @@ class MixerAudioSystem : public AudioSystem {
     [[nodiscard]] int outputChannels() const override { return format_.channels; }
 
     ClipResult loadWav(const std::string& path) override;
+    ClipResult loadWavBytes(std::string_view bytes, const std::string& name) override;
     ClipResult makeClip(std::span<const float> samples, int sampleRate, int channels,
                         std::string_view name) override;
     [[nodiscard]] double clipLength(ClipId clip) const override;

@@ -48,12 +48,33 @@ World::World(const TypeRegistry& registry, std::unique_ptr<PreferenceStore> pref
       defaults_(std::make_shared<const ComponentDefaults>()),
       prefs_(std::move(prefs)),
       options_(std::move(options)),
+      deviceCulture_(options_.culture),
       random_(options_.randomSeed) {
     if (prefs_) prefs_->setLog(&log_);
+    setCulture(options_.culture);
+}
+
+void World::setCulture(Culture culture) {
+    options_.culture = std::move(culture);
+    ++cultureGeneration_;
+    const std::string language = StringTable::languageFor(options_.culture.name());
+    if (language == strings_.language()) return;
+    // A World with no assets folder (most tests) has no words to read.
+    if (options_.assetsDir.empty()) return;
+    std::string error;
+    bool missing = false;
+    if (auto table = StringTable::load(options_.assetsDir, language, error, &missing)) {
+        strings_ = std::move(*table);
+    } else {
+        // A test's own assets folder may have no words (the keys show); a broken table is a
+        // real fault.
+        if (!missing) log_.error("words: " + error);
+        strings_ = StringTable();
+    }
 }
 
 World::~World() {
-    shutdown();
+    // The store makes its own last try as it goes, after the objects.
     backgroundLoads_.clear();  // waits for their workers
     // Tasks hold coroutine frames that may refer to components: end them first.
     tasks_.clear();
@@ -66,8 +87,18 @@ World::~World() {
     ownedSystems_.clear();
 }
 
-void World::shutdown() {
-    if (prefs_) guardedWork("preferences, flush at shutdown", [&] { prefs_->flush(); });
+std::optional<std::string> World::shutdown() {
+    std::optional<std::string> failure;
+    if (!prefs_) return failure;
+    const bool ran = guardedWork("preferences, flush at shutdown", [&] {
+        failure = prefs_->flushBeforeExit(saveRetrySeconds_, savingNotice_);
+    });
+    if (!ran) failure = "preferences, flush at shutdown: failed (see the log)";
+    return failure;
+}
+
+void World::setSaveRetrySeconds(double seconds) {
+    saveRetrySeconds_ = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
 }
 
 // ---------------------------------------------------------------- frame
@@ -131,7 +162,9 @@ void World::setInBackground(bool background) {
     if (background == inBackground_) return;
     inBackground_ = background;
     if (background) {
-        guardedWork("preferences, flush on going to the background", [&] { prefs_->flush(); });
+        // The app may be stopped in the background without notice.
+        guardedWork("preferences, flush on going to the background",
+                    [&] { prefs_->flushBeforeExit(saveRetrySeconds_, savingNotice_); });
     } else {
         backFromBackground_ = true;
     }

@@ -41,12 +41,14 @@
 #include "engine/core/world_system.h"
 #include "engine/input/input.h"
 #include "engine/text/culture.h"
+#include "engine/text/string_table.h"
 #include "engine/ui/gui.h"
 
 namespace rodovia {
 
 class ComponentDefaults;
 class PreferenceStore;
+class SettingsTable;
 class TypeRegistry;
 struct LoadedScene;
 class SceneLoadHandle;
@@ -56,6 +58,8 @@ struct WorldOptions {
     std::string assetsDir;  // holds scenes/ and config/
     Culture culture = Culture::fromEnvironment();
     std::uint32_t randomSeed = 12345u;
+    // The game's settings table, outliving the World (the dump lists it); may be null.
+    const SettingsTable* settings = nullptr;
 };
 
 class World {
@@ -78,10 +82,17 @@ class World {
     // frame before. Going to the background flushes the preferences.
     void setInBackground(bool background);
     [[nodiscard]] bool inBackground() const { return inBackground_; }
-    // Flushes the preferences now. The app calls it on every orderly way out and whenever it
-    // may be stopped without notice: quit, window closed, app going to the background. Safe to
-    // call more than once; the World goes on working after it.
-    void shutdown();
+    // Flushes the preferences now, retrying for up to saveRetrySeconds() while that fails
+    // (PreferenceStore::flushBeforeExit). The app calls it on every orderly way out and whenever
+    // it may be stopped without notice: quit, window closed, app going to the background. Safe
+    // to call more than once; the World goes on working after it. Returns what kept the save
+    // from the file (already logged), for the app to exit with it.
+    std::optional<std::string> shutdown();
+    // How long the save before an exit keeps trying (default 3 s; negative or NaN: 0).
+    void setSaveRetrySeconds(double seconds);
+    [[nodiscard]] double saveRetrySeconds() const { return saveRetrySeconds_; }
+    // Runs before each pause of that retry: a window shows "saving…".
+    void setSavingNotice(std::function<void()> notice) { savingNotice_ = std::move(notice); }
 
     // --- scenes ---
     // Between frames (the app, the runner), replaces the scene at once; on any error the
@@ -142,8 +153,17 @@ class World {
     [[nodiscard]] PreferenceStore& prefs() { return *prefs_; }
     [[nodiscard]] Log& log() { return log_; }
     [[nodiscard]] const Culture& culture() const { return options_.culture; }
-    // The player may pick another culture while playing; text formats follow at once.
-    void setCulture(Culture culture) { options_.culture = std::move(culture); }
+    // The culture the World was made with (the --locale option, else the environment's): what
+    // the player's "device language" setting goes back to.
+    [[nodiscard]] const Culture& deviceCulture() const { return deviceCulture_; }
+    // The player may pick another culture while playing; text formats and words (strings())
+    // follow at once.
+    void setCulture(Culture culture);
+    // The words of the culture's language (assets/strings/); a table that cannot be read is
+    // logged once and leaves the keys showing.
+    [[nodiscard]] const StringTable& strings() const { return strings_; }
+    // Counts culture changes, so that what shows words can tell when to fetch them again.
+    [[nodiscard]] unsigned cultureGeneration() const { return cultureGeneration_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] Gui& gui() { return gui_; }
     // The screen in pixels; the window (or a test) sets it.
@@ -157,6 +177,16 @@ class World {
     // leaves the built-in defaults. Returns the problem, if any.
     std::optional<std::string> loadComponentDefaults();
     [[nodiscard]] const std::string& assetsDir() const { return options_.assetsDir; }
+    // The settings table the app gave, or nullptr.
+    [[nodiscard]] const SettingsTable* settings() const { return options_.settings; }
+    // A top-level entry of the state dump that a module adds (the widgets on the screen).
+    using DumpSection = std::function<nlohmann::json(World&)>;
+    void addDumpSection(std::string name, DumpSection section) {
+        dumpSections_.emplace_back(std::move(name), std::move(section));
+    }
+    [[nodiscard]] const std::vector<std::pair<std::string, DumpSection>>& dumpSections() const {
+        return dumpSections_;
+    }
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
     void removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
     // A backend the World owns and ends with itself (after the scene is gone).
@@ -226,6 +256,10 @@ class World {
     Log log_;  // before prefs_: the store logs to it until its last flush
     std::unique_ptr<PreferenceStore> prefs_;
     WorldOptions options_;
+    Culture deviceCulture_;
+    std::vector<std::pair<std::string, DumpSection>> dumpSections_;
+    StringTable strings_;
+    unsigned cultureGeneration_ = 0;
     Time time_;
     Input input_;
     Random random_;
@@ -243,6 +277,8 @@ class World {
     bool inFrame_ = false;
     int busy_ = 0;
     bool inBackground_ = false;
+    double saveRetrySeconds_ = 3.0;
+    std::function<void()> savingNotice_;
     bool backFromBackground_ = false;
     float lastForegroundDelta_ = 0;
     std::vector<std::unique_ptr<SceneLoadJob>> backgroundLoads_;

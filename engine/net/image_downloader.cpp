@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "engine/net/curl_global.h"
-#include "engine/net/image_decode.h"
 #include "engine/net/web_address.h"
+#include "engine/render/image_decode.h"
 
 namespace rodovia {
 

@@ -1,14 +1,23 @@
 #pragma once
-// A drivable vehicle ("VehicleController" in scenes) on its object's dynamic RigidBody: four
-// wheels on raycast suspension (front left, front right, rear left, rear right), an engine on
-// the rear wheels (or all four), brakes, a handbrake on the rear wheels and steering on the
-// front wheels, plus air drag and rolling resistance (the suspension model has neither).
+// A drivable vehicle ("VehicleController" in scenes) on its object's dynamic RigidBody: wheels
+// on raycast suspension, two per axle (left, right; front axle first), an engine on the driven
+// axles, brakes, a handbrake on the rear wheels and steering on the steered axles, plus air
+// drag and rolling resistance (the suspension model has neither).
+//
+// Without vehicle data it has two axles (frontAxle, rearAxle; the rear one driven, both with
+// allWheelDrive) and a plain engine of engineForce newtons. Given a VehicleSpec (applySpec, by
+// a VehicleModel component from the model's data) it takes that model's axles, track, wheel
+// radius and brakes, and drives through an engine with a torque curve and an automatic gearbox:
+// it shifts up at shiftUpRpm and down at shiftDownRpm, holds the top speed, and with the
+// throttle shut the engine brakes. Either way a vehicle left standing (no pedal, slower than
+// 0.3 m/s) is held by its brakes, so it neither creeps nor rolls away.
 //
 // Driving, from held keys (Input::keyHeld; touch buttons and controllers hold the same names):
 //   throttleKey  forward; while rolling backwards faster than 0.5 m/s it brakes instead;
 //   brakeKey     brakes while rolling forwards faster than 0.5 m/s, otherwise reverses;
 //   leftKey / rightKey  steer, easing toward full lock at steerSpeed degrees per second and
-//                back to straight when released;
+//                back to straight when released; the lock narrows with speed (halved at
+//                steerFadeSpeed m/s; 0 keeps it whole);
 //   handbrakeKey locks the rear wheels.
 //
 // Geometry (metres, in the object's frame: x right, y up, z forward) and tuning are read when
@@ -30,6 +39,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/meta/type_registry.h"
+#include "engine/physics/vehicle_spec.h"
 
 namespace rodovia {
 
@@ -68,6 +78,8 @@ class VehicleController : public Component {
     bool allWheelDrive = false;
     float maxSteerAngle = 30;  // degrees
     float steerSpeed = 90;     // degrees per second
+    float steerFadeSpeed = 0;  // m/s where the lock is halved; 0: the same lock at any speed
+    bool engineOn = true;      // false: no drive at all (an empty tank); brakes and steering work
     float dragCoefficient = 0.8f;
     float rollingResistance = 0.015f;
 
@@ -78,8 +90,8 @@ class VehicleController : public Component {
     std::string rightKey = "d";
     std::string handbrakeKey = "space";
 
-    // Optional wheel objects placed on the wheels each physics tick (none, or four in the
-    // order above).
+    // Optional wheel objects placed on the wheels each physics tick, two per axle in the order
+    // above; extra objects are hidden while the vehicle has fewer wheels.
     Array<Ref<SceneObject>> wheelObjects;
 
     VehicleController();
@@ -106,13 +118,49 @@ class VehicleController : public Component {
     // the last tick met it: about 0 while the tyres grip, rolling straight or cornering.
     [[nodiscard]] float slipSpeed() const { return slipSpeed_; }
 
+    // Builds the vehicle from a model's data (positions in this object's frame) from the next
+    // physics tick on; the rigid body's mass follows it.
+    void applySpec(const VehicleSpec& spec);
+    // The data it was built from, or nothing; the serial grows by one with every applySpec.
+    [[nodiscard]] const VehicleSpec* spec() const { return spec_ ? &*spec_ : nullptr; }
+    [[nodiscard]] int specSerial() const { return specSerial_; }
+    // The gearbox and engine as of the last tick: gear 1.. forward, -1 reverse; rpm; and the
+    // engine's revs as a fraction from idle (0) to the redline (1). With no vehicle data the
+    // revs follow the speed over 30 m/s and the gear stays 1.
+    [[nodiscard]] int gear() const { return gear_; }
+    [[nodiscard]] float engineRpm() const { return rpm_; }
+    [[nodiscard]] float revs() const { return revs_; }
+    [[nodiscard]] int wheelCount() const;
+    // The steering lock at the current speed, degrees, and the distance from the front axle
+    // to the middle of the rear ones, metres.
+    [[nodiscard]] float steerLock() const { return lockAt(forwardSpeed_); }
+    [[nodiscard]] float wheelbase() const;
+
     static void reflect(TypeBuilder<VehicleController>& t);
 
     struct Rig;  // the suspension model, in vehicle_controller.cpp
 
   private:
     std::unique_ptr<Rig> rig_;
+    // The engine's pull (newtons, negative backwards) and the engine braking for this tick.
+    struct Pull {
+        float drive = 0;
+        float engineBraking = 0;
+    };
+    Pull enginePull(const DriveCommand& cmd, bool reverse);
+    [[nodiscard]] float lockAt(float speed) const {
+        return steerFadeSpeed > 0 ? maxSteerAngle * steerFadeSpeed /
+                                        (steerFadeSpeed + (speed < 0 ? -speed : speed))
+                                  : maxSteerAngle;
+    }
+
     std::optional<DriveCommand> command_;
+    std::optional<VehicleSpec> spec_;
+    int specSerial_ = 0;
+    int builtSerial_ = -1;
+    int gear_ = 1;
+    float rpm_ = 0;
+    float revs_ = 0;
     float forwardSpeed_ = 0;
     float steer_ = 0;
     float throttle_ = 0;

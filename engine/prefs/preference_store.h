@@ -3,8 +3,10 @@
 // written behind to SQLite. One key holds one type; writing a key with the other type
 // replaces it. Writes of an unchanged value cost a lookup and nothing more.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -53,6 +55,14 @@ class PreferenceStore {
     virtual void flushIfDue(double now) = 0;
     // Writes changed keys now (scene load, pause, quit).
     virtual void flush() = 0;
+    // The save before the game may end (quit, window closed, going to the background): writes
+    // what is pending and, while that fails (another program holding the file's write lock, a
+    // full disk), tries again with growing pauses until `budgetSeconds` have passed. `waiting`
+    // runs before each pause (a window shows "saving…"). A failure that remains is logged every
+    // time, naming the file and the reason, and returned; nothing once every value is in the
+    // file or when there is no file to write. The values stay in memory and pending either way.
+    virtual std::optional<std::string> flushBeforeExit(double budgetSeconds,
+                                                       const std::function<void()>& waiting) = 0;
     // Keys changed since the last successful flush. A failed write keeps them pending and is
     // tried again by the next flush; each distinct reason is logged once (naming the file) until
     // a flush succeeds again.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -29,6 +30,10 @@ constexpr double kFlushInterval = 1.0;
 // While saving fails, timed retries back off to this: each try may wait out SQLite's busy
 // timeout (0.1 s) on the main thread, a hitch the player would feel every second.
 constexpr double kLongestRetryInterval = 8.0;
+// The save before an exit retries quickly at first (a lock another program holds for a moment)
+// and then less often; each try may wait out the busy timeout as well.
+constexpr double kFirstExitPause = 0.05;
+constexpr double kLongestExitPause = 0.8;
 
 using Access = SqlitePrefsFile::Access;
 
@@ -37,7 +42,8 @@ class WriteBehindStore final : public PreferenceStore {
     // `file` is writable, or null for a store that keeps everything in memory.
     WriteBehindStore(std::unique_ptr<SqlitePrefsFile> file, SaveLock lock, Log* log)
         : lock_(std::move(lock)), file_(std::move(file)), log_(log) {}
-    ~WriteBehindStore() override { flush(); }
+    // The last chance: one try, and a failure is told as final (no retry will come).
+    ~WriteBehindStore() override { flushBeforeExit(0, {}); }
 
     PrefTable& table() { return table_; }
 
@@ -73,33 +79,44 @@ class WriteBehindStore final : public PreferenceStore {
     }
 
     void flush() override {
-        if (table_.pending().empty()) return;
-        if (!file_) {
-            table_.clearPending();
-            return;
-        }
-        SqlitePrefsFile::WriteResult written = file_->write(table_);
-        if (written.error.empty()) {
-            table_.clearPending();
-            if (!failuresTold_.empty()) say(false, "saving to {} works again", file_->path());
-            failuresTold_.clear();
-            interval_ = kFlushInterval;
-            // A damaged file stays damaged: one line says so for the whole run.
-            if (!written.mismatch.empty() && !damageTold_) {
-                damageTold_ = true;
-                say(true,
-                    "{} does not hold what was saved ({}): the file is damaged and will be "
-                    "moved aside at the next start",
-                    file_->path(), written.mismatch);
-            }
-            return;
-        }
+        const std::string error = writePending();
+        if (error.empty()) return;
         interval_ = std::min(interval_ * 2.0, kLongestRetryInterval);
         // The game flushes every second: each reason is told once until saving works again.
-        if (failuresTold_.insert(written.error).second) {
+        if (failuresTold_.insert(error).second) {
             say(true, "cannot save to {}: {}; changes are kept in memory and saving is retried",
-                file_->path(), written.error);
+                file_->path(), error);
         }
+    }
+
+    std::optional<std::string> flushBeforeExit(double budgetSeconds,
+                                               const std::function<void()>& waiting) override {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        const double budget = std::isfinite(budgetSeconds) ? std::max(0.0, budgetSeconds) : 0.0;
+        double pause = kFirstExitPause;
+        int tries = 0;
+        std::string error;
+        for (;;) {
+            ++tries;
+            error = writePending();
+            if (error.empty()) return std::nullopt;
+            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            if (spent + pause > budget) break;
+            if (waiting) waiting();
+            std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+            pause = std::min(pause * 2.0, kLongestExitPause);
+        }
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        // Said every time: this may be the last thing the game says before it ends.
+        std::string line = fmt::format(
+            "cannot save to {}: {}; {} in {:.1f} s, so the progress since the last save is not "
+            "in the file",
+            file_->path(), error,
+            tries == 1 ? std::string("tried once") : fmt::format("tried {} times", tries), spent);
+        failuresTold_.insert(error);
+        say(true, "{}", line);
+        return "prefs: " + line;
     }
 
     size_t pendingCount() const override { return table_.pending().size(); }
@@ -107,6 +124,30 @@ class WriteBehindStore final : public PreferenceStore {
     std::map<std::string, Value> snapshot() const override { return table_.snapshot(); }
 
   private:
+    // One try at writing the pending keys; the reason it failed, or empty.
+    std::string writePending() {
+        if (table_.pending().empty()) return {};
+        if (!file_) {
+            table_.clearPending();
+            return {};
+        }
+        SqlitePrefsFile::WriteResult written = file_->write(table_);
+        if (!written.error.empty()) return written.error;
+        table_.clearPending();
+        if (!failuresTold_.empty()) say(false, "saving to {} works again", file_->path());
+        failuresTold_.clear();
+        interval_ = kFlushInterval;
+        // A damaged file stays damaged: one line says so for the whole run.
+        if (!written.mismatch.empty() && !damageTold_) {
+            damageTold_ = true;
+            say(true,
+                "{} does not hold what was saved ({}): the file is damaged and will be moved "
+                "aside at the next start",
+                file_->path(), written.mismatch);
+        }
+        return {};
+    }
+
     template <class... Args>
     void say(bool error, fmt::format_string<Args...> format, Args&&... args) {
         if (log_ == nullptr) return;

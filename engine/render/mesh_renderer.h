@@ -1,14 +1,17 @@
 #pragma once
 // Draws a mesh with a material ("MeshRenderer" in scenes): a primitive or a model under
-// assets/models. `texture` names an image under the assets folder that becomes the shared
-// material's main texture when the renderer is made (read once per World and path; a missing
-// or broken file is logged with the object and the file, and the material stays untextured).
+// assets/models, from the World's MeshLibrary (a model that cannot be loaded is logged once,
+// with the first object naming it, and drawn as a cube). `texture` names an image under the
+// assets folder that becomes the shared material's main texture when the renderer is made
+// (read once per World and path; a missing or broken file is logged with the object and the
+// file, and the material stays untextured). Names leaving the assets folder are refused.
 #include <memory>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/meta/type_registry.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_data.h"
 
 namespace rodovia {
 
@@ -30,12 +33,17 @@ class MeshRenderer : public Component {
     // What the renderer draws with.
     [[nodiscard]] const Material& drawnMaterial() const { return own_ ? *own_ : *shared_; }
     void setSharedMaterial(std::shared_ptr<Material> m) { shared_ = std::move(m); }
+    // What is drawn for `mesh` (looked up again when it changes): its mesh, or the stand-in.
+    [[nodiscard]] const std::shared_ptr<const MeshData>& drawnMesh() const;
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 
   private:
     std::shared_ptr<Material> shared_;
     std::unique_ptr<Material> own_;
+    // The library's answer for `mesh` as it was when last drawn.
+    mutable std::string drawnName_;
+    mutable std::shared_ptr<const MeshData> drawn_;
 };
 
 }  // namespace rodovia

@@ -3,6 +3,7 @@
 #include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/prefs/settings_table.h"
 
 namespace rodovia {
 
@@ -38,6 +39,32 @@ json objectState(const SceneObject& o) {
     return j;
 }
 
+// The settings table with what each saved setting holds now.
+json settingsJson(const SettingsTable& table, World& world) {
+    json out = json::array();
+    for (const Setting& s : table.all()) {
+        json entry = {{"name", s.name}, {"type", typeName(s.type)}};
+        if (s.type == SettingType::Text) {
+            entry["default"] = s.defaultText;
+        } else {
+            entry["default"] = s.defaultValue;
+            entry["min"] = s.type == SettingType::Bool ? 0.0 : s.min;
+            entry["max"] = s.type == SettingType::Bool ? 1.0 : s.max;
+        }
+        entry["saved"] = s.isSaved();
+        if (s.isSaved() && world.prefs().hasKey(s.name)) {
+            entry["value"] = s.type == SettingType::Float ? json(world.prefs().getFloat(s.name))
+                                                          : json(world.prefs().getInt(s.name));
+        }
+        if (!s.flag.empty()) entry["flag"] = s.flag;
+        if (!s.env.empty()) entry["env"] = s.env;
+        if (!s.labelKey.empty()) entry["label"] = s.labelKey;
+        entry["description"] = s.description;
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 }  // namespace
 
 json dumpState(World& world) {
@@ -52,6 +79,8 @@ json dumpState(World& world) {
         prefs[printable(key)] = std::visit([](auto v) { return json(v); }, value);
     }
     out["prefs"] = std::move(prefs);
+    if (const SettingsTable* table = world.settings())
+        out["settings"] = settingsJson(*table, world);
 
     json statics = json::object();
     for (const auto& type : world.registry().types()) {
@@ -71,6 +100,7 @@ json dumpState(World& world) {
     out["objects"] = std::move(objects);
     out["screen"] = {world.screen().width, world.screen().height};
     out["gui"] = guiToJson(world.gui());
+    for (const auto& [name, section] : world.dumpSections()) out[name] = section(world);
 
     json errors = json::array();
     for (const auto& line : world.log().lines()) {

@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/world.h"
+#include "engine/ui/words.h"
 
 namespace rodovia {
 
@@ -42,6 +43,11 @@ json Codec<ClickBinding>::write(const ClickBinding& b) {
               {"operation", b.operation}};
     if (!b.argument.is_null()) j["argument"] = b.argument;
     return j;
+}
+
+std::string Button::shownCaption() const {
+    if (captionKey.empty()) return caption;
+    return wordsFor(world(), captionKey, captionArgs.vector());
 }
 
 bool Button::click() {

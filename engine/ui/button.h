@@ -29,9 +29,15 @@ struct Codec<ClickBinding> {
 class Button : public Component {
   public:
     bool interactable = true;
-    // What the button shows; empty: its object's name in words.
+    // What the button shows: the string table's entry `captionKey` (its {0}, {1}... filled
+    // from captionArgs, see words.h); with no key, `caption` as it is (a symbol such as "<").
     std::string caption;
+    std::string captionKey;
+    Array<std::string> captionArgs;
     Array<ClickBinding> onClick;
+
+    // The words on the button now, in the player's language.
+    [[nodiscard]] std::string shownCaption() const;
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void removeAllListeners() { listeners_.clear(); }
@@ -41,6 +47,8 @@ class Button : public Component {
     static void reflect(TypeBuilder<Button>& t) {
         FIELD(t, interactable);
         FIELD(t, caption);
+        FIELD(t, captionKey);
+        FIELD(t, captionArgs);
         FIELD(t, onClick);
     }
 

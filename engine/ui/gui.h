@@ -14,6 +14,7 @@ namespace rodovia {
 struct Screen {
     int width = 1280;
     int height = 720;
+    float dpi = 96;  // the display's density, pixels per inch (the window sets it)
 };
 
 struct GuiRect {

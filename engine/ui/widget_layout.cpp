@@ -1,6 +1,6 @@
 #include "engine/ui/widget_layout.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -8,18 +8,35 @@
 #include "engine/ui/fill_image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/text_metrics.h"
 
 namespace rodovia {
 
 namespace {
 
-bool upperAscii(char c) { return c >= 'A' && c <= 'Z'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+// Words of `height` pixels centred in `rect`.
+void placeText(WidgetView& v, const TextMetrics& metrics, float height) {
+    const float w = metrics.width(v.text, height, v.bold);
+    v.textHeight = height;
+    v.textRect = {v.rect.x + (v.rect.width - w) / 2, v.rect.y + (v.rect.height - height) / 2, w,
+                  height};
+}
 
 }  // namespace
 
+float readableTextPixels(float dpi) {
+    const float d = dpi > 0 ? dpi : CanvasScaler::kDefaultDpi;
+    return std::max(WidgetSizes::kMinTextPixels, WidgetSizes::kMinTextMillimetres * d / 25.4f);
+}
+
 std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler) {
+    return layoutWidgets(world, scaler, TextMetrics::forAssets(world.assetsDir()));
+}
+
+std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler,
+                                      const TextMetrics& metrics) {
     std::vector<WidgetView> out;
+    const float readable = readableTextPixels(scaler.dpi());
     for (const auto& owned : world.objects()) {
         SceneObject& o = *owned;
         if (o.destroyed() || !o.activeInHierarchy()) continue;
@@ -32,10 +49,25 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             WidgetView v;
             v.object = &o;
             v.widget = c.get();
-            if (dynamic_cast<Button*>(c.get())) {
+            if (auto* b = dynamic_cast<Button*>(c.get())) {
                 v.kind = WidgetKind::Button;
                 v.rect = scaler.rect(p.x, p.y, WidgetSizes::kButtonWidth * sx,
                                      WidgetSizes::kButtonHeight * sy, true);
+                v.text = b->shownCaption();
+                v.bold = true;
+                const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
+                // The button grows about its centre to hold its caption.
+                const float need =
+                    metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
+                if (need > v.rect.width) {
+                    v.rect.x -= (need - v.rect.width) / 2;
+                    v.rect.width = need;
+                }
+                if (h * 1.4f > v.rect.height) {
+                    v.rect.y -= (h * 1.4f - v.rect.height) / 2;
+                    v.rect.height = h * 1.4f;
+                }
+                placeText(v, metrics, h);
             } else if (dynamic_cast<Slider*>(c.get())) {
                 v.kind = WidgetKind::Slider;
                 v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
@@ -46,29 +78,19 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
                                      WidgetSizes::kImageHeight * sy, false);
             } else if (auto* t = dynamic_cast<TextLabel*>(c.get())) {
                 v.kind = WidgetKind::Text;
-                // One line centred on the position; the width is only a guide for clipping.
-                const float h = static_cast<float>(t->fontSize) * 1.4f;
-                v.rect = scaler.rect(p.x, p.y, CanvasScaler::kReferenceWidth / 2, h, false);
+                v.text = t->text;
+                // One line centred on the position, as wide as its words.
+                const float fs = t->fontSize > 0 ? static_cast<float>(t->fontSize) : 14.0f;
+                const float h = std::max(readable, fs * scaler.scale());
+                const float w = metrics.width(v.text, h, false);
+                const ScreenPoint at = scaler.point(p.x, p.y);
+                v.rect = {at.x - w / 2, at.y - h * 0.7f, w, h * 1.4f};
+                placeText(v, metrics, h);
             } else {
                 continue;
             }
-            out.push_back(v);
+            out.push_back(std::move(v));
         }
-    }
-    return out;
-}
-
-std::string buttonCaption(const SceneObject& object, const std::string& caption) {
-    if (!caption.empty()) return caption;
-    const std::string& name = object.name;
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const char prev = i ? name[i - 1] : ' ';
-        const bool wordStart = (upperAscii(c) && !upperAscii(prev) && prev != ' ') ||
-                               (digit(c) && !digit(prev) && prev != ' ');
-        if (i && wordStart) out += ' ';
-        out += c;
     }
     return out;
 }

@@ -2,7 +2,12 @@
 // The widgets of the running scene as they sit on the screen: every active object with a text
 // label, button, slider or fill image, in scene order (later ones are drawn over earlier
 // ones), its rectangle from its position on the reference canvas and the widget's size times
-// the object's scale.
+// the object's scale, and the words it shows with their drawn extent.
+//
+// Text scales with the canvas and never below the readable size (readableTextPixels): 14 px,
+// or 2.5 mm at the screen's density where that is more. A button grows to hold its caption
+// with a margin, and a label's rectangle is its text's extent, so text never runs beyond its
+// widget.
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@ namespace rodovia {
 class World;
 class SceneObject;
 class Component;
+class TextMetrics;
 
 enum class WidgetKind { Text, Button, Slider, Image };
 
@@ -22,6 +28,10 @@ struct WidgetSizes {
     static constexpr float kSliderWidth = 160, kSliderHeight = 24;
     static constexpr float kImageWidth = 100, kImageHeight = 100;
     static constexpr float kCaptionFontSize = 18;
+    // Room between a caption and its button's edge, in caption heights, each side.
+    static constexpr float kCaptionMargin = 0.5f;
+    static constexpr float kMinTextPixels = 14;
+    static constexpr float kMinTextMillimetres = 2.5f;
 };
 
 struct WidgetView {
@@ -29,12 +39,20 @@ struct WidgetView {
     SceneObject* object = nullptr;
     Component* widget = nullptr;  // the TextLabel, Button, Slider or FillImage
     GuiRect rect;                 // screen pixels
+    std::string text;             // the words shown (a button's caption, a label's text)
+    GuiRect textRect;             // their drawn extent, centred in rect
+    float textHeight = 0;         // pixels
+    bool bold = false;
+    [[nodiscard]] bool takesInput() const {
+        return kind == WidgetKind::Button || kind == WidgetKind::Slider;
+    }
 };
 
-[[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler);
+// The smallest text height in pixels that reads on a screen of that density.
+[[nodiscard]] float readableTextPixels(float dpi);
 
-// What a button shows: its caption, or else its object's name in words ("MaisDinheiro" ->
-// "Mais Dinheiro", "Cidade1" -> "Cidade 1").
-[[nodiscard]] std::string buttonCaption(const SceneObject& object, const std::string& caption);
+[[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler);
+[[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler,
+                                                    const TextMetrics& metrics);
 
 }  // namespace rodovia

@@ -64,9 +64,15 @@ void VehicleSound::onTick() {
     const float speed = std::abs(v->forwardSpeed());
     const float throttle = v->throttle();
 
-    const float speedRevs = shift(speed, v->forwardSpeed() < 0);
-    const float targetRevs =
-        std::clamp(speedRevs + throttleRevs * throttle * (1 - speedRevs), 0.0f, 1.0f);
+    // A vehicle with an engine and gearbox of its own tells its revs; else the speed picks them.
+    float targetRevs = 0;
+    if (const VehicleSpec* spec = v->spec(); spec && !spec->gears.empty()) {
+        gear_ = v->gear();
+        targetRevs = v->revs();
+    } else {
+        const float speedRevs = shift(speed, v->forwardSpeed() < 0);
+        targetRevs = std::clamp(speedRevs + throttleRevs * throttle * (1 - speedRevs), 0.0f, 1.0f);
+    }
     const float targetVolume = idleVolume + (maxVolume - idleVolume) * (targetRevs + throttle) / 2;
     // The first tick starts the engine at its targets; later ones ease toward them.
     const float ease = settled_ ? 1 - std::exp(-std::max(response, 0.0f) * time().deltaTime) : 1.0f;

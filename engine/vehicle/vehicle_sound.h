@@ -2,7 +2,9 @@
 // The sounds of a driven vehicle ("VehicleSound" in scenes), following the VehicleController on
 // the same object every frame: the engine, the tyres and the brakes.
 //
-// Engine (a loop): its revs run from 0 at idle to 1 at the top of a gear. The speed picks the
+// Engine (a loop): its revs run from 0 at idle to 1 at the top of a gear. A vehicle built from
+// vehicle data (VehicleController::spec) has an engine and gearbox of its own: its revs and gear
+// are taken as they are. Otherwise the speed picks the
 // gear: `gears` equal bands up to topSpeed (m/s); within a band the revs rise from shiftRevs
 // (from 0 in first gear) to 1, so an up-shift drops them; past topSpeed they stay at 1. A gear
 // shifts down a tenth of a band below its own, so it does not hunt; reversing stays in first. The

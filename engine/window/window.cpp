@@ -132,4 +132,14 @@ bool Window::setVsync(bool on) {
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+std::optional<std::string> Window::recreateContext() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    askFor(es_ ? GlApi::ES3 : GlApi::GL33);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return std::string("window: no new GL context: ") + SDL_GetError();
+    SDL_GL_MakeCurrent(window_, context_);
+    setVsync(vsync_);
+    return std::nullopt;
+}
+
 }  // namespace rodovia

@@ -2,6 +2,7 @@
 // The game's window: SDL2, resizable and high-DPI aware, with an OpenGL ES 3.0 context (the
 // one phones have) or, where a driver offers no ES, a desktop GL 3.3 core context.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/result.h"
@@ -46,6 +47,10 @@ class Window {
     [[nodiscard]] bool vsync() const { return vsync_; }
     bool setVsync(bool on);  // false when the driver refused
     void swap();
+    // Makes a new GL context of the same kind in place of the current one, which is deleted
+    // (or already lost, as when a phone takes it from an app in the background), and makes it
+    // current. Everything made in the old context is gone; its owners must make it again.
+    [[nodiscard]] std::optional<std::string> recreateContext();
 
   private:
     Window() = default;

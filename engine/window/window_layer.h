@@ -17,6 +17,8 @@ class WindowLayer {
     virtual bool handleEvent(const SDL_Event& /*event*/, World& /*world*/) { return false; }
     virtual void beforeUpdate(World& /*world*/) {}
     virtual void draw(World& /*world*/) {}
+    // The GL context was made anew (the old one is lost): GL objects are to be made again.
+    virtual void contextRestored(World& /*world*/) {}
 };
 
 }  // namespace rodovia

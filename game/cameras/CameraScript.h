@@ -1,7 +1,9 @@
 #pragma once
 // Orbits its object around a target while the primary pointer button is held ("Mouse X" about
-// its own up axis, "Mouse Y" about its own right axis), and zooms the scene's main camera with
-// "Mouse ScroolWheel" every frame, within minFov..maxFov.
+// the world's up axis, "Mouse Y" about its own right axis), and zooms the scene's main camera with
+// "Mouse ScroolWheel" every frame, within minFov..maxFov. Every frame it then keeps the view
+// between 5 and 80 degrees above the target, looking at it with the horizon level: dragged
+// further, the orbit stops at the ground or short of straight down instead of turning over.
 //
 // Scene fields: target (the pivot object), minFov, maxFov, sensitivity (degrees of view per
 // unit of scroll). No button operations.
@@ -16,6 +18,8 @@ class CameraScript : public Component {
     Ref<SceneObject> target;
 
   private:
+    void keepAboveAndLevel();
+
     float speed = 5;  // orbit degrees per unit of the pointer axes
 
   public:
@@ -24,6 +28,9 @@ class CameraScript : public Component {
     float sensitivity = 10;
 
     void onTick() override;
+
+    static constexpr float kLowest = 5;  // degrees above the target
+    static constexpr float kHighest = 80;
 
     static void reflect(TypeBuilder<CameraScript>& t) {
         FIELD(t, target);

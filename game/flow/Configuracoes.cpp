@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "game/flow/game_settings.h"
 
 namespace rodovia {
 
@@ -14,7 +15,21 @@ namespace {
 
 constexpr float kMphPerKmh = 0.621371f;
 constexpr float kQualityScale[] = {0.5f, 0.75f, 1.0f};
-constexpr int kMaxTraffic = 100;
+
+// The settings table's range for `key`; a value outside it (NaN too) is mended with one line.
+float mended(const char* key, float value, Log& log) {
+    return static_cast<float>(SettingsTable::heal(gameSetting(key), value, "Configuracoes", log));
+}
+int mended(const char* key, int value, Log& log) {
+    return static_cast<int>(SettingsTable::heal(gameSetting(key), value, "Configuracoes", log));
+}
+// For operations bound to buttons: the value brought into range, quietly.
+float inRange(const char* key, float value) {
+    return static_cast<float>(SettingsTable::inRange(gameSetting(key), value));
+}
+int inRange(const char* key, int value) {
+    return static_cast<int>(SettingsTable::inRange(gameSetting(key), value));
+}
 
 struct KeySetting {
     const char* key;
@@ -110,15 +125,17 @@ void Configuracoes::applyLocale() {
     if (Idioma == appliedLocale_) return;
     appliedLocale_ = Idioma;
     const size_t i = static_cast<size_t>(std::clamp(Idioma, 0, 3));
-    world().setCulture(i == 0 ? Culture::fromEnvironment() : Culture::named(kLocales[i]));
+    // "The device's language" is the culture the game was started with: --locale when given.
+    world().setCulture(i == 0 ? world().deviceCulture() : Culture::named(kLocales[i]));
 }
 
 void Configuracoes::onTick() {
-    VolumeGeral = std::clamp(VolumeGeral, 0.0f, 1.0f);
-    VolumeMusica = std::clamp(VolumeMusica, 0.0f, 1.0f);
-    Qualidade = std::clamp(Qualidade, 0, 2);
-    Trafego = std::clamp(Trafego, 0, kMaxTraffic);
-    Idioma = std::clamp(Idioma, 0, 3);
+    Log& l = log();
+    VolumeGeral = mended(kMasterVolumeKey, VolumeGeral, l);
+    VolumeMusica = mended(kMusicVolumeKey, VolumeMusica, l);
+    Qualidade = mended("Config.Qualidade", Qualidade, l);
+    Trafego = mended("Config.Trafego", Trafego, l);
+    Idioma = mended("Config.Idioma", Idioma, l);
     save();
     applyLocale();
     if (Velocimetro) Velocimetro->speedUnit = Unidade;
@@ -152,14 +169,14 @@ void Configuracoes::Continuar() {
     if (PainelPausa) PainelPausa->setActive(false);
 }
 
-void Configuracoes::DefinirVolumeGeral(float v) { VolumeGeral = std::clamp(v, 0.0f, 1.0f); }
-void Configuracoes::DefinirVolumeMusica(float v) { VolumeMusica = std::clamp(v, 0.0f, 1.0f); }
+void Configuracoes::DefinirVolumeGeral(float v) { VolumeGeral = inRange(kMasterVolumeKey, v); }
+void Configuracoes::DefinirVolumeMusica(float v) { VolumeMusica = inRange(kMusicVolumeKey, v); }
 void Configuracoes::AlternarUnidade() {
     Unidade = Unidade == SpeedUnit::kmh ? SpeedUnit::mph : SpeedUnit::kmh;
 }
-void Configuracoes::DefinirIdioma(int i) { Idioma = std::clamp(i, 0, 3); }
-void Configuracoes::DefinirQualidade(int q) { Qualidade = std::clamp(q, 0, 2); }
-void Configuracoes::DefinirTrafego(int n) { Trafego = std::clamp(n, 0, kMaxTraffic); }
+void Configuracoes::DefinirIdioma(int i) { Idioma = inRange("Config.Idioma", i); }
+void Configuracoes::DefinirQualidade(int q) { Qualidade = inRange("Config.Qualidade", q); }
+void Configuracoes::DefinirTrafego(int n) { Trafego = inRange("Config.Trafego", n); }
 void Configuracoes::RedefinirTeclas() {
     for (const KeySetting& k : kKeys) this->*k.field = k.fallback;
 }

@@ -2,19 +2,22 @@
 // The player's settings, saved in the preference store and applied every frame, and the
 // pause: Pausar stops game time (time scale 0) and shows the pause panel, Continuar resumes.
 //
-// Settings (field, save key, default):
-//   VolumeGeral    "settings.masterVolume" 1   master volume 0..1 of the whole mix
-//   VolumeMusica   "settings.musicVolume"  1   volume 0..1 of the music sources
+// Settings (field, save key); their defaults, ranges and descriptions are the settings table's
+// (game/flow/game_settings.cpp), and a value outside its range (NaN too) is mended each frame
+// with one log line:
+//   VolumeGeral    "settings.masterVolume"  master volume of the whole mix
+//   VolumeMusica   "settings.musicVolume"   volume of the music sources
 //                  (the engine's own settings: the settings panel shows the same values)
-//   Unidade        "Config.Unidade"      kmh   speedometer unit; radar limits follow it
-//   Idioma         "Config.Idioma"       0     0 the device's locale, 1 pt_BR, 2 en_US, 3 es_ES
-//   Qualidade      "Config.Qualidade"    2     0 low, 1 medium, 2 high: culling distances
-//                                              (x0.5, x0.75, x1 of the scene's)
-//   Trafego        "Config.Trafego"      20    traffic vehicles, 0..100
-//   MostrarFPS     "Config.MostrarFPS"   false the frame-rate overlay
+//   Unidade        "Config.Unidade"         speedometer unit; radar limits follow it
+//   Idioma         "Config.Idioma"          0 the device's locale (--locale when given),
+//                                           1 pt_BR, 2 en_US, 3 es_ES: words, money and
+//                                           number formats together
+//   Qualidade      "Config.Qualidade"       culling distances (x0.5, x0.75, x1 of the scene's)
+//   Trafego        "Config.Trafego"         traffic vehicles
+//   MostrarFPS     "Config.MostrarFPS"      the frame-rate overlay
 //   TeclaAcelerar, TeclaFrear, TeclaEsquerda, TeclaDireita, TeclaFreioMao
-//                  "Config.Tecla.<name>" w s a d space: the truck's keys, saved as their
-//                                        place in kKeyNames
+//                  "Config.Tecla.<name>"    the truck's keys, saved as their place in
+//                                           keyNames()
 // Scene fields: Velocimetro, Radares, Veiculo, Gerador, FPS (the overlay's object),
 // Culling, PainelPausa (all optional).
 // Operations: Pausar, Continuar, AlternarPausa, DefinirVolumeGeral(v), DefinirVolumeMusica(v),

@@ -18,11 +18,13 @@ void showFlags(Array<Ref<SceneObject>>& objects, const Array<float>& flags) {
 }  // namespace
 
 void AparenciaCaminhao::onTick() {
-    // The first equipped set wins; the stock wheels show while none is equipped.
+    // The first equipped set that is also owned wins (a set marked equipped but never bought
+    // stays in the shop); the stock wheels show while there is none.
     const int per = std::max(RodasPorConjunto, 1);
     int equipped = -1;
-    for (int k = 0; k < DataGame::EquiparRodasFloat.Length() && equipped < 0; ++k) {
-        if (DataGame::EquiparRodasFloat[k] == 1.0f) equipped = k;
+    const int sets = std::min(DataGame::EquiparRodasFloat.Length(), DataGame::RodasFloat.Length());
+    for (int k = 0; k < sets && equipped < 0; ++k) {
+        if (DataGame::EquiparRodasFloat[k] == 1.0f && DataGame::RodasFloat[k] == 1.0f) equipped = k;
     }
     for (int i = 0; i < Rodas.Length(); ++i) Rodas[i]->setActive(i / per == equipped);
     for (int i = 0; i < RodasPadrao.Length(); ++i) RodasPadrao[i]->setActive(equipped < 0);

@@ -1,7 +1,7 @@
 #pragma once
 // Dresses the drivable truck the way the player left it in the shops: the equipped wheel set
-// (or the stock set while none is equipped), the stickers of each family that are in use, the
-// Px part and the spoiler while in use. Re-applied every frame from the game state store.
+// when it is owned (or the stock set while there is none), the stickers of each family that are in
+// use, the Px part and the spoiler while in use. Re-applied every frame from the game state store.
 //
 // Scene fields: Rodas (RodasPorConjunto objects per wheel set, set after set), RodasPadrao (the
 // stock wheels),

@@ -1,5 +1,6 @@
 #include "game/road/Dinheiro.h"
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/text/culture.h"
@@ -9,6 +10,7 @@
 namespace rodovia {
 
 void Dinheiro::onTick() {
+    DataGame::healMoney(log(), "shown by the wallet");
     DinheiroUI->text = culture().currency(DataGame::Dinheiro);
     prefs().setFloat(saveKeys::kMoney, DataGame::Dinheiro);
     if (input().keyDown("e")) DataGame::Dinheiro += 10000;

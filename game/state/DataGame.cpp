@@ -1,7 +1,11 @@
 #include "game/state/DataGame.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 
@@ -85,6 +89,13 @@ void DataGame::onCreate() {
     world().keepAcrossLoads(gameObject());
 }
 
+bool DataGame::healMoney(Log& log, const char* where) {
+    if (std::isfinite(Dinheiro)) return false;
+    log.error(fmt::format("DataGame: the money {} was {}; it is reset to 0", where, Dinheiro));
+    Dinheiro = 0.0f;
+    return true;
+}
+
 void DataGame::onStart() {
     PreferenceStore& store = prefs();
     for (const SaveKey& k : saveKeys()) {
@@ -100,6 +111,7 @@ void DataGame::onStart() {
             store.setFloat(k.key, *k.floatSlot);
         }
     }
+    if (healMoney(log(), "in the saved game")) store.setFloat("Dinheiro", Dinheiro);
 }
 
 void DataGame::reflect(TypeBuilder<DataGame>& t) {

@@ -18,6 +18,8 @@
 
 namespace rodovia {
 
+class Log;
+
 class DataGame : public Component {
   public:
     // Class-wide fields, in declaration order.
@@ -68,6 +70,10 @@ class DataGame : public Component {
         float* floatSlot;  // every other key
     };
     static const std::vector<SaveKey>& saveKeys();
+
+    // Money that is not a number or is infinite (a damaged save, an overflow) cannot be shown
+    // or spent: it becomes 0, with one error line naming where it was found. True when mended.
+    static bool healMoney(Log& log, const char* where);
 
     // The class initialisation of a new run: zero money and indices, zero-filled arrays.
     // A process does this once by itself; tests call it to play a fresh run.

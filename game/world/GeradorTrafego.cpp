@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/prefs/settings_table.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/flow/game_settings.h"
 #include "game/world/Trafego.h"
 
 namespace rodovia {
@@ -118,7 +121,10 @@ void GeradorTrafego::criar() {
 
 void GeradorTrafego::onTick() {
     std::erase_if(frota_, [](const Ref<SceneObject>& v) { return !v || v->destroyed(); });
-    const int wanted = std::max(Quantidade, 0);
+    // The settings table's bound holds with or without a settings object to apply it.
+    Quantidade = static_cast<int>(
+        SettingsTable::heal(gameSetting("Config.Trafego"), Quantidade, "GeradorTrafego", log()));
+    const int wanted = Quantidade;
     while (static_cast<int>(frota_.size()) > wanted) {
         world().destroy(*frota_.back());
         frota_.pop_back();

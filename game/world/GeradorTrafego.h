@@ -9,7 +9,8 @@
 // farther behind starts again nearer.
 //
 // Scene fields: gps (whose graph they drive), Jogador (the player's vehicle, which they also
-// brake for), Quantidade (20), VelocidadeMaxima (m/s, 16), DistanciaJogador (m, 60),
+// brake for), Quantidade (20; at most the "Config.Trafego" setting's bound, 100, with one log
+// line when more is asked), VelocidadeMaxima (m/s, 16), DistanciaJogador (m, 60),
 // DistanciaVisivel (m, 0: anywhere), RaioMaximo (m, 0: the whole map).
 // Run-time: Veiculos (how many drive now).
 #include <vector>

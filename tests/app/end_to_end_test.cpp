@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/flow/game_settings.h"
 #include "tests/app/child_process.h"
 
 namespace rodovia {
@@ -52,6 +53,22 @@ TEST(EndToEnd, ATruckBoughtInOneRunIsOwnedInTheNext) {
     EXPECT_EQ(d["objects"]["start1"]["active"], true);
     EXPECT_EQ(d["objects"]["lock"]["active"], false);
     EXPECT_TRUE(d["errors"].empty()) << d["errors"].dump();
+    // The dump lists the settings table, in its order, with what the saved ones hold.
+    ASSERT_EQ(d["settings"].size(), gameSettings().all().size());
+    for (size_t i = 0; i < gameSettings().all().size(); ++i) {
+        const Setting& s = gameSettings().all()[i];
+        const json& e = d["settings"][i];
+        EXPECT_EQ(e["name"], std::string(s.name));
+        EXPECT_EQ(e["saved"], s.isSaved()) << s.name;
+        if (s.type != SettingType::Text) {
+            EXPECT_EQ(e["default"], s.defaultValue) << s.name;
+        }
+        const bool held = d["prefs"].contains(std::string(s.name));
+        EXPECT_EQ(e.contains("value"), held) << s.name;
+        if (held) {
+            EXPECT_EQ(e["value"], d["prefs"][std::string(s.name)]) << s.name;
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 
@@ -76,6 +93,18 @@ TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
         {{"--frames", "x"}, 2, "--frames needs a whole number"},
         {{"--volume", "1.5"}, 2, "--volume needs a number from 0 to 1"},
         {{"--music-volume", "loud"}, 2, "--music-volume needs a number from 0 to 1"},
+        {{"--volume", "nan"}, 2, "--volume needs a number from 0 to 1"},
+        {{"--save-wait", "inf"}, 2, "--save-wait needs a number from 0 to 60"},
+        {{"--locale", "../../../etc/passwd"},
+         2,
+         "--locale needs a locale id such as pt_BR or en_US, not \"../../../etc/passwd\""},
+        {{"--locale", "pt_BR/../x"}, 2, "--locale needs a locale id"},
+        {{"--locale", ""}, 2, "--locale needs a locale id"},
+        {{"--size", "1280x720x3"}, 2, "--size needs WIDTHxHEIGHT, two whole numbers from 64"},
+        {{"--size", "0x720"}, 2, "not \"0x720\""},
+        {{"--size", "-1280x720"}, 2, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "99999x720"}, 2, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "1280x"}, 2, "--size needs WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {
         std::string log = (dir / "out.log").string();
@@ -84,9 +113,18 @@ TEST(EndToEnd, BadInputStopsWithAClearMessageAndNonZeroExit) {
     }
     std::string log = (dir / "help.log").string();
     EXPECT_EQ(runGame({"--help"}, log), 0);
-    for (const char* option : {"--headless", "--scene", "--script", "--dump", "--prefs", "--locale",
-                               "--volume", "--music-volume"}) {
+    for (const char* option : {"--headless", "--scene", "--script", "--dump"}) {
         EXPECT_NE(readFile(log).find(option), std::string::npos) << option;
+    }
+    // Every setting of the table, with its range and default.
+    for (const Setting& s : gameSettings().all()) {
+        const std::string named(s.flag.empty() ? (s.env.empty() ? s.name : s.env) : s.flag);
+        EXPECT_NE(readFile(log).find("  " + named + " "), std::string::npos) << named;
+        if (s.type != SettingType::Text) {
+            EXPECT_NE(readFile(log).find(rangeText(s) + ", default " + defaultText(s)),
+                      std::string::npos)
+                << named;
+        }
     }
     // The key bindings, read from the controls file.
     for (const char* binding : {"w: W Up", "click hornButton (up: hornStopButton): H pad:x",

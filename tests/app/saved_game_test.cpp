@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "app/game_setup.h"
@@ -104,7 +106,7 @@ TEST(SavedGame, AFailedSaveAfterSetUpIsInTheWorldsLogAndTheNextRunHasTheLastValu
     std::filesystem::remove_all(dir);
 }
 
-TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
+TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveSaysSoAndKeepsTheLastSave) {
     auto dir = freshDir("quitheld");
     const std::string prefs = (dir / "save.db").string();
     DataGame::Dinheiro = 0.0f;  // class-wide: another test in this process may have left money
@@ -114,6 +116,7 @@ TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
         options.prefsPath = prefs;
         options.locale = "en_US";
         options.echoLog = false;
+        options.saveWaitSeconds = 0.2;
         auto world = makeGameWorld(options);
         ASSERT_EQ(world->loadSceneNow("garage"), std::nullopt);
         ScriptRunner runner(*world);
@@ -121,9 +124,12 @@ TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
         ASSERT_EQ(sqlite3_open(prefs.c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         ASSERT_EQ(runner.run(json::array({{{"press", "e"}}, {{"frames", 2}}})), std::nullopt);
-        world->shutdown();
+        const std::optional<std::string> failure = world->shutdown();
+        ASSERT_TRUE(failure);
+        EXPECT_NE(failure->find("cannot save to " + prefs), std::string::npos) << *failure;
         EXPECT_EQ(linesWith(world->log(), "cannot save to " + prefs), 1u);
-    }  // the World ends: its last flush fails the same way, the game still quits normally
+        EXPECT_EQ(linesWith(world->log(), "retried"), 0u) << "no retry will come";
+    }  // the World ends: its store's last try fails the same way
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     Log log;
@@ -131,6 +137,64 @@ TEST(SavedGame, QuittingWhileAnotherProgramHoldsTheSaveEndsNormally) {
     auto store = PreferenceStore::open(prefs, log);
     EXPECT_EQ(store->getFloat("Dinheiro"), 10000.0f) << "the last save that could be made";
     std::filesystem::remove_all(dir);
+}
+
+// Another program takes the save's write lock while the game plays; the player quits.
+// Released within the retry window, the money reaches the file and the game ends normally;
+// held throughout, the game says why, naming the file, and exits non-zero.
+TEST(SavedGame, TheFinalSaveRetriesWhileAnotherProgramHoldsTheLock) {
+    struct Case {
+        const char* name;
+        bool release;
+        const char* saveWait;
+        int code;
+        float moneySaved;
+    };
+    for (const Case c : {Case{"released", true, "20", 0, 10000.0f},
+                         Case{"held", false, "0.3", 1, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        auto dir = freshDir(std::string("finalsave-") + c.name);
+        const std::string prefs = (dir / "save.db").string();
+        const std::string out = (dir / "out.log").string();
+        writeJson(dir / "play.json", pressesThenForever(1));
+        const pid_t pid = testing::spawnGame(
+            {"--headless", "--scene", "garage", "--script", (dir / "play.json").string(),
+             "--prefs", prefs, "--locale", "en_US", "--save-wait", c.saveWait},
+            out);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(waitForOutput(out, "ran 1 frames", 2)) << readFile(out);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(prefs.c_str(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ::kill(pid, SIGTERM);
+        if (c.release) {
+            // Inside the window: the game has begun to retry by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        EXPECT_EQ(testing::waitGame(pid), c.code) << readFile(out);
+        if (!c.release) {
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(other);
+        const std::string said = readFile(out);
+        EXPECT_EQ(countOf(said, "SIGTERM: saved the game"), c.release ? 1u : 0u) << said;
+        EXPECT_EQ(countOf(said, "SIGTERM: could not save the game"), c.release ? 0u : 1u)
+            << said;
+        if (!c.release) {
+            // The last line of the run names the file and the reason.
+            EXPECT_EQ(countOf(said, "rodovia: prefs: cannot save to " + prefs), 1u) << said;
+            EXPECT_NE(said.find("locked"), std::string::npos) << said;
+            EXPECT_EQ(countOf(said, "retried"), 0u) << said;
+        }
+        Log log;
+        log.setEcho(false);
+        auto store = PreferenceStore::open(prefs, log);
+        EXPECT_EQ(store->getFloat("Dinheiro"), c.moneySaved);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 struct QuitSignal {
@@ -303,10 +367,45 @@ TEST(SavedGame, AnUnknownLocaleShowsMoneyInTheDefaultCultureWithOneWarning) {
     std::filesystem::remove_all(dir);
 }
 
-// Starts the game as a user without root's power over file permissions (tests often run as
-// root; otherwise as the user running them).
-pid_t spawnGameUnprivileged(const std::vector<std::string>& args, const std::string& logPath) {
-    std::vector<std::string> all = {RODOVIA_EXE};
+// True when every folder from the root down to `path` lets others in: the user `nobody` must
+// reach the game it starts and the files it is given.
+bool othersMayEnter(const std::filesystem::path& path) {
+    for (auto p = std::filesystem::absolute(path);; p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+        if (p == p.parent_path()) return true;
+    }
+}
+
+// The program and the assets copied into `dir`, readable by anyone: the clone may sit under a
+// folder only its owner may enter (one made by `mktemp -d`), which `nobody` cannot exec from.
+struct GameCopy {
+    std::string exe;
+    std::string assets;
+};
+
+GameCopy copyGameInto(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    const fs::path exe = dir / "rodovia";
+    const fs::path assets = dir / "assets";
+    fs::copy_file(RODOVIA_EXE, exe, fs::copy_options::overwrite_existing);
+    fs::copy(defaultAssetsDir(), assets, fs::copy_options::recursive);
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(exe, readable | enterable, fs::perm_options::add);
+    fs::permissions(assets, readable | enterable, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        fs::permissions(entry.path(), entry.is_directory() ? readable | enterable : readable,
+                        fs::perm_options::add);
+    }
+    return {exe.string(), assets.string()};
+}
+
+// Starts `exe` as a user without root's power over file permissions (tests often run as root;
+// otherwise as the user running them).
+pid_t spawnGameUnprivileged(const std::string& exe, const std::vector<std::string>& args,
+                            const std::string& logPath) {
+    std::vector<std::string> all = {exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -318,7 +417,7 @@ pid_t spawnGameUnprivileged(const std::vector<std::string>& args, const std::str
     if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(120);
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
         _exit(121);
-    execve(RODOVIA_EXE, argv.data(), environ);
+    execve(exe.c_str(), argv.data(), environ);
     _exit(122);
 }
 
@@ -347,9 +446,20 @@ TEST(SavedGame, AReadOnlySaveIsPlayedWithItsProgressAndLeftUntouched) {
               json::array({{{"frames", 2}}, {{"press", "e"}}, {{"frames", 70}}}));
     const std::string dump = (dir / "dump.json").string();
     const std::string out = (dir / "out.log").string();
+    GameCopy game{RODOVIA_EXE, defaultAssetsDir()};
+    if (geteuid() == 0) {
+        if (!othersMayEnter(dir)) {
+            std::filesystem::remove_all(dir);
+            GTEST_SKIP() << "no temporary folder the user nobody may enter ("
+                         << std::filesystem::temp_directory_path().string()
+                         << " or a folder above it is closed to others): set TMPDIR to one";
+        }
+        game = copyGameInto(dir);
+    }
     const pid_t pid = spawnGameUnprivileged(
+        game.exe,
         {"--headless", "--scene", "garage", "--script", (dir / "look.json").string(), "--prefs",
-         prefs, "--dump", dump, "--locale", "en_US"},
+         prefs, "--dump", dump, "--locale", "en_US", "--assets", game.assets},
         out);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(testing::waitGame(pid), 0) << readFile(out);

@@ -15,6 +15,7 @@
 #include "app/interface_layers.h"
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/window/screenshot.h"
 #include "game/state/DataGame.h"
 #include "tests/engine/window/gl_test_window.h"
@@ -263,6 +264,54 @@ TEST_F(SceneShot, AClickAndATouchPlayThroughTheAppLoop) {
     for (int i = 0; i < 60; ++i) app->frame(1.0f / 60);
     EXPECT_TRUE(world->input().keyHeld("w"));
     EXPECT_GT(distance(truck->transform.position(), start), 0.5f);
+}
+
+// As on a phone that takes the GL context from an app it sends away: mid-drive the context is
+// destroyed and made anew, the renderer and the GUI upload everything again from main memory,
+// and the same frame is drawn; then the drive goes on.
+TEST_F(SceneShot, ALostContextMidDriveComesBackWithTheSamePicture) {
+    ASSERT_FALSE(world->loadSceneNow("driving"));
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.windowID = SDL_GetWindowID(window->handle());
+    k.key.state = SDL_PRESSED;
+    k.key.keysym.sym = SDLK_w;
+    k.key.keysym.scancode = SDL_SCANCODE_W;
+    pushEvent(k);
+    SceneObject* truck = world->findById("truck");
+    ASSERT_NE(truck, nullptr);
+    const Vector3 start = truck->transform.position();
+    // A sticker riding on the truck, so that a texture must come back too.
+    auto& sticker = world->createObject("sticker", truck);
+    sticker.transform.localPosition = {0, 4, 0};
+    sticker.transform.setLocalEulerAngles({-90, 0, 0});
+    auto& picture = world->addComponent<MeshRenderer>(sticker);
+    picture.mesh = "plane";
+    picture.texture = "textures/sticker_lateral_0.png";
+    sticker.transform.localScale = {0.2f, 0.2f, 0.2f};
+    for (int i = 0; i < 60; ++i) app->frame(1.0f / 60);
+    const Vector3 moving = truck->transform.position();
+    ASSERT_GT(distance(moving, start), 0.5f) << "the truck drives";
+    // The same state drawn again, the 3D scene and the interface over it, with no time passing.
+    auto redraw = [&] {
+        world->render();
+        for (WindowLayer* layer : interface.list()) layer->draw(*world);
+        world->endFrame();
+        return readFramebuffer(1280, 720);
+    };
+    const Image before = redraw();
+    ASSERT_EQ(pixelHash(redraw()), pixelHash(before)) << "the same state draws the same picture";
+    const long long uploads = renderer->textures().uploads();
+
+    ASSERT_FALSE(app->recoverLostContext());
+    EXPECT_EQ(renderer->meshCount(), 0u) << "nothing of the old context is kept";
+    const Image after = redraw();
+    EXPECT_EQ(pixelHash(after), pixelHash(before));
+    (void)writePng(std::string(RODOVIA_SCREENSHOT_DIR) + "/driving_after_lost_context.png", after);
+    EXPECT_GT(renderer->meshCount(), 0u) << "the meshes uploaded again";
+    EXPECT_GT(renderer->textures().uploads(), uploads) << "the textures uploaded again";
+    for (int i = 0; i < 10; ++i) app->frame(1.0f / 60);
+    EXPECT_GT(distance(truck->transform.position(), moving), 0.1f) << "the drive goes on";
 }
 
 }  // namespace

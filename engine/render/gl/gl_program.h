@@ -20,6 +20,8 @@ class GlProgram {
     static Result<GlProgram> build(const std::string& name, const char* preamble,
                                    const char* vertex, const char* fragment);
     [[nodiscard]] GLuint id() const { return id_; }
+    // Forgets the program without deleting it: its context is gone.
+    void abandon() { id_ = 0; }
     [[nodiscard]] GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
   private:

@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/shaders.h"
-#include "engine/render/gltf_loader.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/primitives.h"
 #include "engine/render/ribbon.h"
 
 namespace rodovia {
@@ -101,34 +98,56 @@ glm::vec3 toSun(const RenderSettings& s) {
 
 }  // namespace
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const char* preamble,
-                                                       std::string assetsDir) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const char* preamble) {
     using R = Result<std::unique_ptr<GlRenderer>>;
     std::unique_ptr<GlRenderer> r(new GlRenderer);
-    r->modelsDir_ = std::move(assetsDir) + "/models";
+    r->preamble_ = preamble;
+    if (auto error = r->build()) return R::failure(*error);
+    return R(std::move(r));
+}
+
+std::optional<std::string> GlRenderer::build() {
+    const char* preamble = preamble_.c_str();
     auto scene =
         GlProgram::build("scene shader", preamble, shaders::kSceneVertex, shaders::kSceneFragment);
-    if (!scene) return R::failure("renderer: " + scene.error());
+    if (!scene) return "renderer: " + scene.error();
     auto shadow = GlProgram::build("shadow shader", preamble, shaders::kShadowVertex,
                                    shaders::kShadowFragment);
-    if (!shadow) return R::failure("renderer: " + shadow.error());
+    if (!shadow) return "renderer: " + shadow.error();
     auto sky = GlProgram::build("sky shader", preamble, shaders::kSkyVertex, shaders::kSkyFragment);
-    if (!sky) return R::failure("renderer: " + sky.error());
-    r->scene_ = std::move(*scene);
-    r->shadow_ = std::move(*shadow);
-    r->sky_ = std::move(*sky);
-    glGenBuffers(1, &r->instanceBuffer_);
-    glGenBuffers(1, &r->identityInstance_);
+    if (!sky) return "renderer: " + sky.error();
+    scene_ = std::move(*scene);
+    shadow_ = std::move(*shadow);
+    sky_ = std::move(*sky);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &identityInstance_);
     const float identity[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
-    glBindBuffer(GL_ARRAY_BUFFER, r->identityInstance_);
+    glBindBuffer(GL_ARRAY_BUFFER, identityInstance_);
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, identity, GL_STATIC_DRAW);
-    glGenVertexArrays(1, &r->emptyVao_);
-    r->ribbon_ = std::make_unique<GpuMesh>(MeshData{}, true);
-    glUseProgram(r->scene_.id());
-    glUniform1i(r->scene_.uniform("uTexture"), 0);
-    glUniform1i(r->scene_.uniform("uShadowMap"), 1);
+    glGenVertexArrays(1, &emptyVao_);
+    ribbon_ = std::make_unique<GpuMesh>(MeshData{}, true);
+    glUseProgram(scene_.id());
+    glUniform1i(scene_.uniform("uTexture"), 0);
+    glUniform1i(scene_.uniform("uShadowMap"), 1);
     glUseProgram(0);
-    return R(std::move(r));
+    return std::nullopt;
+}
+
+std::optional<std::string> GlRenderer::contextRestored() {
+    // The names belonged to the old context: forgotten, never deleted.
+    for (auto& [key, uploaded] : meshes_) uploaded.mesh->abandon();
+    meshes_.clear();
+    if (ribbon_) ribbon_->abandon();
+    ribbon_.reset();
+    textures_.abandon();
+    scene_.abandon();
+    shadow_.abandon();
+    sky_.abandon();
+    instanceBuffer_ = identityInstance_ = emptyVao_ = 0;
+    shadowFbo_ = shadowMap_ = 0;
+    shadowSize_ = 0;
+    shadowsDrawn_ = false;
+    return build();
 }
 
 GlRenderer::~GlRenderer() {
@@ -146,24 +165,20 @@ void GlRenderer::setTargetSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
-const GpuMesh* GlRenderer::mesh(const std::string& name, World& world) {
-    auto it = meshes_.find(name);
-    if (it != meshes_.end()) return it->second.get();
-    std::unique_ptr<GpuMesh> made;
-    if (auto primitive = primitiveMesh(name)) {
-        made = std::make_unique<GpuMesh>(*primitive);
-    } else {
-        std::string file = name.ends_with(".glb") ? name : name + ".glb";
-        std::string path = modelsDir_ + "/" + file;
-        if (!std::filesystem::exists(path)) {
-            world.log().error("model " + path + ": no such file (mesh '" + name + "')");
-        } else if (auto loaded = loadGlb(path)) {
-            made = std::make_unique<GpuMesh>(*loaded);
-        } else {
-            world.log().error("model " + loaded.error());
-        }
+const GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const MeshData>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    // The same address may hold another mesh once the first is gone (another World's).
+    if (it != meshes_.end() && it->second.data.lock() != mesh) {
+        meshes_.erase(it);
+        it = meshes_.end();
     }
-    return meshes_.emplace(name, std::move(made)).first->second.get();
+    if (it == meshes_.end())
+        it = meshes_.emplace(mesh.get(), Uploaded{mesh, std::make_unique<GpuMesh>(*mesh)}).first;
+    return *it->second.mesh;
+}
+
+void GlRenderer::sweepMeshes() {
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second.data.expired(); });
 }
 
 void GlRenderer::collect(World& world) {
@@ -174,8 +189,8 @@ void GlRenderer::collect(World& world) {
         const SceneObject& o = *owned;
         if (!o.activeInHierarchy()) continue;
         if (auto* mr = o.getComponent<MeshRenderer>(); mr && mr->enabled) {
-            const GpuMesh* m = mesh(mr->mesh, world);
-            if (!m) m = mesh("cube", world);  // a missing model still shows where it stands
+            // A model that cannot be loaded is the library's stand-in, logged once.
+            const GpuMesh* m = &gpuMesh(mr->drawnMesh());
             const Material& mat = mr->drawnMaterial();
             Item item{};
             item.mesh = m;
@@ -210,6 +225,7 @@ void GlRenderer::collect(World& world) {
         }
     }
     textures_.sweep();
+    sweepMeshes();
 }
 
 void GlRenderer::onRender(World& world) {

@@ -3,11 +3,16 @@
 // shadow map (soft edges), ambient light from the sky's gradient, distance fog, sRGB output.
 // Each enabled camera draws in depth order into its viewport, seeing its culling mask's layers;
 // renderers outside a camera's view are culled, and renderers sharing a mesh and a texture go
-// out in one instanced draw call. Meshes, textures and programs belong to this renderer and
-// die with it, so it must be destroyed while its GL context is current.
-#include <map>
+// out in one instanced draw call. Meshes come from the World's MeshLibrary and textures from
+// main-memory Textures; their GL copies, and the programs, belong to this renderer and die with
+// it, so it must be destroyed while its GL context is current. When the context is lost (a
+// phone sending the app away), contextRestored() forgets every GL object of the old context
+// without deleting it and builds again in the new one; meshes and textures upload again on
+// their next use, from main memory.
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,9 +29,8 @@ class Camera;
 
 class GlRenderer : public Renderer {
   public:
-    // Builds the shaders with the context's preamble; models come from assetsDir/models.
-    static Result<std::unique_ptr<GlRenderer>> create(const char* shaderPreamble,
-                                                      std::string assetsDir);
+    // Builds the shaders with the context's preamble.
+    static Result<std::unique_ptr<GlRenderer>> create(const char* shaderPreamble);
     ~GlRenderer() override;
 
     void setTargetSize(int width, int height);  // the drawable, in pixels
@@ -35,10 +39,13 @@ class GlRenderer : public Renderer {
     void onRender(World& world) override;
     [[nodiscard]] const RenderStats& stats() const override { return stats_; }
 
-    // The mesh of that name (a primitive or assetsDir/models/NAME.glb), loaded once; null
-    // when it cannot be, after one log line naming the file and the reason.
-    const GpuMesh* mesh(const std::string& name, World& world);
+    // The GL copy of a mesh in main memory, uploaded on first use.
+    const GpuMesh& gpuMesh(const std::shared_ptr<const MeshData>& mesh);
     [[nodiscard]] size_t meshCount() const { return meshes_.size(); }
+    // A new context is current in place of a lost one: forgets the old GL objects (deleting
+    // them would reach into the new context) and makes programs and buffers again. Meshes and
+    // textures upload again as they are drawn. The message says what could not be made.
+    std::optional<std::string> contextRestored();
     [[nodiscard]] const TextureCache& textures() const { return textures_; }
 
   private:
@@ -46,6 +53,7 @@ class GlRenderer : public Renderer {
     struct Line;
     struct View;
     GlRenderer() = default;
+    std::optional<std::string> build();
     void collect(World& world);
     void renderShadows(const View& main, int cullingMask);
     void renderCamera(const Camera& camera, const View& view);
@@ -54,12 +62,18 @@ class GlRenderer : public Renderer {
     void drawSky(const View& view);
     void drawLines(const View& view, int cullingMask);
 
-    std::string modelsDir_;
+    struct Uploaded {
+        std::weak_ptr<const MeshData> data;
+        std::unique_ptr<GpuMesh> mesh;
+    };
+    void sweepMeshes();
+
+    std::string preamble_;
     GlProgram scene_, shadow_, sky_;
     GLuint instanceBuffer_ = 0, identityInstance_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
-    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;  // null: failed, reported once
+    std::unordered_map<const MeshData*, Uploaded> meshes_;
     std::unique_ptr<GpuMesh> ribbon_;
     TextureCache textures_;
     int width_ = 1280, height_ = 720;

@@ -18,6 +18,8 @@ class GpuMesh {
     // Points the per-instance attributes at `offset` bytes into the bound instance buffer.
     void bindInstances(GLuint instanceBuffer, size_t offset) const;
     void draw(GLsizei instances) const;
+    // Forgets the GL names without deleting them: their context is gone.
+    void abandon() { vao_ = vbo_ = ibo_ = 0; }
 
     [[nodiscard]] GLsizei indexCount() const { return indexCount_; }
     // The vertex array's name: GL hands them out in creation order, so it orders meshes the

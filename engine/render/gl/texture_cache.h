@@ -20,6 +20,9 @@ class TextureCache {
     GLuint get(const std::shared_ptr<Texture>& texture);
     // Frees the GL textures of Textures that no longer exist.
     void sweep();
+    // Forgets every GL texture without deleting it (its context is gone): each Texture
+    // uploads again on its next use.
+    void abandon() { entries_.clear(); }
     [[nodiscard]] size_t size() const { return entries_.size(); }
     [[nodiscard]] long long uploads() const { return uploads_; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/imgui/widget_painter.h"
+#include "engine/window/gl.h"
 
 namespace rodovia {
 
@@ -34,6 +35,21 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui::DestroyContext(context_);
 }
 
+void ImGuiLayer::contextRestored(World& /*world*/) {
+    ImGui::SetCurrentContext(context_);
+    // The backend starts over, as at start-up: what it deletes names nothing yet in the new
+    // context (GL answers the program's deletion with an error, drained here), and what it
+    // kept of the old context is made again.
+    ImGui_ImplOpenGL3_Shutdown();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    ImGui_ImplOpenGL3_Init(profile == SDL_GL_CONTEXT_PROFILE_ES ? "#version 300 es"
+                                                                : "#version 330 core");
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+}
+
 float ImGuiLayer::dpi() const {
     if (dpiOverride_ > 0) return dpiOverride_;
     float ddpi = 0;
@@ -52,9 +68,9 @@ bool ImGuiLayer::handleEvent(const SDL_Event& event, World&) {
 void ImGuiLayer::layout(World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w > 0 && h > 0) world.screen() = {w, h};
+    if (w > 0 && h > 0) world.screen() = {w, h, dpi()};
     scaler_ = CanvasScaler(static_cast<float>(world.screen().width),
-                           static_cast<float>(world.screen().height), dpi());
+                           static_cast<float>(world.screen().height), world.screen().dpi);
     widgets_ = layoutWidgets(world, scaler_);
 }
 

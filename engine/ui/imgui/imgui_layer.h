@@ -31,6 +31,7 @@ class ImGuiLayer final : public WindowLayer {
     bool handleEvent(const SDL_Event& event, World& world) override;
     void beforeUpdate(World& world) override;
     void draw(World& world) override;
+    void contextRestored(World& world) override;
 
     // Pixels per inch for the 9 mm touch targets; 0: the display's own (96 when unknown).
     void setDpi(float dpi) { dpiOverride_ = dpi; }

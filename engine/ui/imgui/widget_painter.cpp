@@ -84,15 +84,9 @@ void WidgetPainter::button(const WidgetView& v, bool pressed) {
     list_.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), face, rounding);
     list_.AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                   IM_COL32(255, 255, 255, 90), rounding, 0, std::max(1.0f, scale_));
-    const std::string caption = buttonCaption(*v.object, b.caption);
-    // Shrinks to fit the face, with a margin.
-    float size = WidgetSizes::kCaptionFontSize * scale_;
-    ImFont* font = font_.face(size, true);
-    const float room = r.width - 8 * scale_;
-    const float width = font->CalcTextSizeA(size, 1e9f, 0, caption.c_str()).x;
-    if (width > room && width > 0) size *= room / width;
-    placeText(list_, font_.face(size, true), size, r, 1, 1, WidgetColors::kCaption, 0, caption,
-              true);
+    // The layout sized the button to hold its caption at a readable height.
+    placeText(list_, font_.face(v.textHeight, true), v.textHeight, r, 1, 1, WidgetColors::kCaption,
+              0, v.text, true);
 }
 
 void WidgetPainter::slider(const WidgetView& v) {
@@ -158,9 +152,8 @@ void WidgetPainter::image(const WidgetView& v) {
 
 void WidgetPainter::text(const WidgetView& v) {
     const auto& t = *static_cast<const TextLabel*>(v.widget);
-    const float size = static_cast<float>(t.fontSize) * scale_;
-    placeText(list_, font_.face(size, false), size, v.rect, 1, 1, rgba(t.color), haloFor(t.color),
-              t.text, false);
+    placeText(list_, font_.face(v.textHeight, false), v.textHeight, v.rect, 1, 1, rgba(t.color),
+              haloFor(t.color), v.text, false);
 }
 
 void WidgetPainter::labels(const Gui& gui) {

@@ -1,4 +1,4 @@
-#include "engine/net/image_decode.h"
+#include "engine/render/image_decode.h"
 
 #include <gtest/gtest.h>
 

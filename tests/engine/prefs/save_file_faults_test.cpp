@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,57 @@ TEST_F(SaveFaultTest, ALockedFileIsToldOnceKeptInMemoryAndSavedWhenFree) {
     auto reopened = open();
     EXPECT_EQ(reopened->getFloat("Dinheiro"), 104.0f);
     EXPECT_EQ(reopened->getInt("Rodas"), 2);
+}
+
+// The save before an exit while another program holds the write lock: released within the
+// retry window, the money reaches the file; held throughout, every final try says why.
+TEST_F(SaveFaultTest, TheSaveBeforeAnExitRetriesWhileTheFileIsLocked) {
+    struct Case {
+        const char* name;
+        int releaseAfterWaits;  // 0: never
+        double budget;          // seconds
+        bool saved;
+    };
+    for (const Case c : {Case{"released on the second retry", 2, 5.0, true},
+                         Case{"held throughout", 0, 0.4, false}}) {
+        SCOPED_TRACE(c.name);
+        writeSave({{"Dinheiro", 100.0f}});
+        auto store = open();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        store->setFloat("Dinheiro", 2500.0f);
+        store->flush();  // during play: told once, kept for later
+        ASSERT_EQ(store->pendingCount(), 1u);
+
+        int waits = 0;
+        auto waiting = [&] {
+            if (++waits == c.releaseAfterWaits) {
+                EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            }
+        };
+        const std::optional<std::string> failure = store->flushBeforeExit(c.budget, waiting);
+        EXPECT_GE(waits, c.saved ? 2 : 1) << "the store waited and tried again";
+        EXPECT_EQ(failure.has_value(), !c.saved) << linesOf(log_);
+        EXPECT_EQ(linesWith(log_, "saving is retried"), 1u) << "only the timed flush says it";
+        if (!c.saved) {
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->find("cannot save to " + path()), std::string::npos) << *failure;
+            EXPECT_NE(failure->find("locked"), std::string::npos) << *failure;
+            EXPECT_EQ(failure->find("retried"), std::string::npos) << *failure;
+            // Told again however often it is asked, though the reason is the same.
+            EXPECT_TRUE(store->flushBeforeExit(0, {}));
+            EXPECT_EQ(linesWith(log_, "not in the file"), 2u) << linesOf(log_);
+            EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(other);
+        store.reset();
+        // Held throughout, the lock went before the store did: its own last try saved it.
+        EXPECT_EQ(open()->getFloat("Dinheiro"), 2500.0f);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_.clear();
+    }
 }
 
 // --- two copies of the game ------------------------------------------------------------------

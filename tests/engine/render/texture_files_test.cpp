@@ -80,9 +80,9 @@ TEST_F(TextureFilesTest, BadFilesNameTheFile) {
     struct Case {
         const char* path;
         const char* says;
-    } cases[] = {{"textures/missing.png", "cannot open texture file"},
-                 {"textures/broken.png", "texture file"},
-                 {"scenes/one.json", "is not an image"}};
+    } cases[] = {{"textures/missing.png", "cannot be read (No such file or directory)"},
+                 {"textures/broken.png", "truncated PNG"},
+                 {"scenes/one.json", "not an image"}};
     TextureFiles cache;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -102,14 +102,13 @@ TEST_F(TextureFilesTest, SceneRenderersShareTheFilesTexture) {
     EXPECT_EQ(a.mainTexture->width, 4);
     EXPECT_FALSE(material("c").mainTexture);
     EXPECT_FALSE(material("d").mainTexture);
-    EXPECT_TRUE(world_->log().contains(
-        "object 'c' (id c), MeshRenderer.texture 'textures/missing.png': cannot open texture "
-        "file '" +
-        dir_ + "/textures/missing.png'"));
+    EXPECT_TRUE(
+        world_->log().contains("object 'c' (id c), MeshRenderer.texture 'textures/missing.png': '" +
+                               dir_ + "/textures/missing.png' cannot be read"));
     EXPECT_TRUE(
         world_->log().contains("object 'd' (id d), MeshRenderer.texture "
-                               "'textures/broken.png': texture file '" +
-                               dir_ + "/textures/broken.png' is"));
+                               "'textures/broken.png': '" +
+                               dir_ + "/textures/broken.png': not an image"));
     EXPECT_EQ(world_->log().errorCount(), 2u);
 }
 

@@ -81,17 +81,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, GarageLayout,
                                          std::make_tuple(3840.0f, 2160.0f, 163.0f),
                                          std::make_tuple(800.0f, 480.0f, 160.0f)));
 
-TEST(ButtonCaption, ComesFromTheCaptionOrTheObjectsName) {
-    SceneObject o("MaisDinheiro");
-    EXPECT_EQ(buttonCaption(o, ""), "Mais Dinheiro");
-    EXPECT_EQ(buttonCaption(o, "+ R$"), "+ R$");
-    o.name = "Cidade1";
-    EXPECT_EQ(buttonCaption(o, ""), "Cidade 1");
-    o.name = "Começar12";
-    EXPECT_EQ(buttonCaption(o, ""), "Começar 12");
-    o.name = "EntrarPx";
-    EXPECT_EQ(buttonCaption(o, ""), "Entrar Px");
-}
-
 }  // namespace
 }  // namespace rodovia

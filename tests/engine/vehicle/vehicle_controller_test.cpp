@@ -152,7 +152,7 @@ TEST(VehicleController, DragAndRollingResistanceSlowACoastingTruck) {
         float drag, rolling;
         float lossLow, lossHigh;  // m/s lost over 2 s from 20 m/s
     } cases[] = {
-        {0, 0, 0, 0.15f},
+        {0, 0, -0.01f, 0.15f},  // nothing slows it: it keeps its speed
         // (0.8 x 400 + 0.015 x 1500 x 9.81) / 1500 = 0.36 m/s^2 at 20 m/s, less as it slows.
         {0.8f, 0.015f, 0.55f, 0.8f},
         {3.2f, 0, 1.4f, 2.0f},

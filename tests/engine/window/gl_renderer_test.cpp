@@ -5,11 +5,17 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "engine/core/engine_types.h"
 #include "engine/core/world.h"
+#include "engine/meta/type_registry.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_module.h"
 #include "gl_test_window.h"
+#include "tests/engine/render/hostile_assets.h"
 
 namespace rodovia::testing {
 namespace {
@@ -169,17 +175,20 @@ TEST_F(GlRendererTest, AMissingModelIsReportedOnceAndDrawnAsABox) {
     for (const auto& l : world->log().lines()) {
         if (l.text.find("no_such_model.glb") != std::string::npos) {
             ++lines;
-            EXPECT_NE(l.text.find("no such file"), std::string::npos) << l.text;
+            EXPECT_NE(l.text.find("No such file"), std::string::npos) << l.text;
         }
     }
     EXPECT_EQ(lines, 1);
     EXPECT_GT(rgbAt(img, 640, 360).r, 120);
 }
 
-TEST_F(GlRendererTest, ModelsLoadOncePerRenderer) {
-    const GpuMesh* a = renderer->mesh("truck", *world);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(renderer->mesh("truck", *world), a);
+TEST_F(GlRendererTest, ModelsLoadOncePerWorldAndUploadOncePerRenderer) {
+    MeshLibrary& library = MeshLibrary::of(*world);
+    const MeshResult& truck = library.load("truck");
+    ASSERT_TRUE(truck.ok()) << truck.error;
+    EXPECT_EQ(library.load("truck").mesh, truck.mesh);
+    const GpuMesh& a = renderer->gpuMesh(truck.mesh);
+    EXPECT_EQ(&renderer->gpuMesh(truck.mesh), &a);
     EXPECT_EQ(renderer->meshCount(), 1u);
 }
 
@@ -189,6 +198,55 @@ TEST_F(GlRendererTest, WithDrawingOffNothingIsDrawn) {
     renderer->setDrawing(false);
     draw();
     EXPECT_EQ(renderer->stats().drawCalls, 0);
+}
+
+// Every hostile model, texture and path of the asset layer's table: one message, and the
+// frame draws the rest of the scene exactly as if the object were a plain untextured cube.
+TEST(GlHostileAssets, EachEndsInOneMessageAndTheSameFrameAsAStandIn) {
+    auto window = openTestWindow(GlApi::ES3, 320, 180);
+    ASSERT_TRUE(window);
+    auto renderer = makeTestRenderer(*window);
+    ASSERT_TRUE(renderer);
+    const std::string dir =
+        test::makeHostileAssets(::testing::TempDir() + "/hostile_gl", RODOVIA_ASSETS_DIR,
+                                std::string(RODOVIA_ASSETS_DIR) + "/../fuzz/seeds");
+    TypeRegistry registry;
+    registerEngineTypes(registry);
+    registerRenderTypes(registry);
+    auto draw = [&](const std::string& field, const std::string& value, size_t& errors) {
+        WorldOptions o;
+        o.assetsDir = dir;
+        World world(registry, PreferenceStore::inMemory(), o);
+        world.log().setEcho(false);
+        world.addSystem(*renderer);
+        auto& cam = world.createObject("camera");
+        cam.transform.localPosition = {0, 3, -9};
+        cam.transform.lookAt({0, 1, 0});
+        world.addComponent<Camera>(cam);
+        auto& truck = world.createObject("truck");
+        truck.transform.localPosition = {-2, 0, 0};
+        auto& t = world.addComponent<MeshRenderer>(truck);
+        t.mesh = "truck";
+        t.texture = "textures/good.png";
+        auto& bad = world.createObject("bad");
+        bad.transform.localPosition = {2, 0.5f, 0};
+        auto& b = world.addComponent<MeshRenderer>(bad);
+        (field == "mesh" ? b.mesh : b.texture) = value;
+        world.frame(1.0f / 60);
+        world.frame(1.0f / 60);
+        const std::uint64_t hash = pixelHash(readFramebuffer(320, 180));
+        errors = world.log().errorCount();
+        world.removeSystem(*renderer);
+        return hash;
+    };
+    size_t errors = 0;
+    const std::uint64_t standIn = draw("mesh", "cube", errors);
+    ASSERT_EQ(errors, 0u);
+    for (const auto& c : test::hostilePaths()) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.value + "'");
+        EXPECT_EQ(draw(c.field, c.value, errors), standIn);
+        EXPECT_EQ(errors, 1u);
+    }
 }
 
 // The desktop fallback compiles the same shaders and draws the same picture.

@@ -32,7 +32,7 @@ inline std::unique_ptr<Window> openTestWindow(GlApi api = GlApi::ES3, int w = 12
 }
 
 inline std::unique_ptr<GlRenderer> makeTestRenderer(const Window& window) {
-    auto r = GlRenderer::create(window.shaderPreamble(), RODOVIA_ASSETS_DIR);
+    auto r = GlRenderer::create(window.shaderPreamble());
     EXPECT_TRUE(r) << r.error();
     if (!r) return nullptr;
     auto size = window.drawableSize();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/game/cameras/camera_session.h"
 
 namespace rodovia {
@@ -124,6 +126,31 @@ TEST(DrivingCameras, OrbitWhileThePointerIsHeldZoomAlways) {
     s.play({{{"axis", "Mouse ScroolWheel"}, {"value", 100}}, frames(1)});
     EXPECT_FLOAT_EQ(s.fov("orbitCam"), 20);
     EXPECT_EQ(s.world->log().errorCount(), 0u);
+}
+
+TEST(DrivingCameras, TheOrbitStaysAboveTheGroundShortOfStraightDownWithTheHorizonLevel) {
+    CameraSession s("driving");
+    s.play({frames(30), click("camButton"), frames(1)});
+    ASSERT_EQ(activeView(s), 1);
+    const float radius = distance(s.at("orbitCam").position(), s.at("truck").position());
+    // Dragged far each way, and sideways at the same time: it stops at either end.
+    for (float y : {-40.0f, 40.0f, 7.0f, -7.0f}) {
+        SCOPED_TRACE(y);
+        for (int i = 0; i < 6; ++i) {
+            s.play({{{"pointer", true}},
+                    {{"axis", "Mouse X"}, {"value", 2}},
+                    {{"axis", "Mouse Y"}, {"value", y}},
+                    frames(1),
+                    {{"pointer", false}}});
+            const Vector3 offset = s.at("orbitCam").position() - s.at("truck").position();
+            const float elevation = std::atan2(offset.y, flat(offset).magnitude()) * 57.29578f;
+            EXPECT_GE(elevation, 5 - 1e-2);
+            EXPECT_LE(elevation, 80 + 1e-2);
+            EXPECT_NEAR(offset.magnitude(), radius, 0.05);
+            EXPECT_GT(s.at("orbitCam").up().y, 0);
+            EXPECT_NEAR(s.at("orbitCam").right().y, 0, 1e-3);  // the horizon is level
+        }
+    }
 }
 
 TEST(DrivingCameras, TheZoomSliderSetsTheFollowDistance) {

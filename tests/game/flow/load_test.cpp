@@ -51,13 +51,16 @@ TEST(LoadingScreen, ShowsTheLoadersProgressTruncated) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        GameSession s("loading");
+        GameSession s("loading", ":memory:", "pt_BR");
         auto loads = PacedLoads::install(*s.world);
-        s.play({{{"set", "progressText"},
-                 {"component", "Text"},
-                 {"field", "text"},
-                 {"value", c.initialText}},
-                frames(1)});
+        // The label's own text, in place of its word from the string table.
+        s.play(
+            {{{"set", "progressText"}, {"component", "Text"}, {"field", "textKey"}, {"value", ""}},
+             {{"set", "progressText"},
+              {"component", "Text"},
+              {"field", "text"},
+              {"value", c.initialText}},
+             frames(1)});
         ASSERT_EQ(loads->handles.size(), 1u);
         EXPECT_EQ(loads->handles[0]->sceneName(), "garage");
         loads->report(c.progress);
@@ -113,7 +116,7 @@ TEST(LoadingScreen, AMissingSceneIsLoggedByNameAndTheScreenStays) {
 }
 
 TEST(LoadingScreen, AnUnknownModeStartsNothing) {
-    GameSession s("loading");
+    GameSession s("loading", ":memory:", "pt_BR");
     json d = s.play(
         {{{"set", "loader"}, {"component", "LOAD"}, {"field", "TipoDeCarregamento"}, {"value", 2}},
          frames(3)});

@@ -89,6 +89,7 @@ TEST(Map, TheTruckCarriesItsBodyWheelsStickersPxAndSpoilerFromTheShops) {
     DataGame::TruckIndex = 12;
     DataGame::TrucksFloat[12] = 1.0f;
     DataGame::EquiparRodasFloat[2] = 1.0f;
+    DataGame::RodasFloat[2] = 1.0f;
     DataGame::UsarAdesivosP1Float[4] = 1.0f;
     DataGame::UsarPxFloat[0] = 1.0f;
     DataGame::UsarAerofolioFloat[0] = 1.0f;
@@ -101,6 +102,11 @@ TEST(Map, TheTruckCarriesItsBodyWheelsStickersPxAndSpoilerFromTheShops) {
         EXPECT_FALSE(s.active("wheelStock_" + std::to_string(w)));
         EXPECT_FALSE(s.active("wheelSet0_" + std::to_string(w)));
     }
+    // A set marked equipped but not owned stays in the shop: the stock wheels come back.
+    DataGame::RodasFloat[2] = 0.0f;
+    s.play({frames(1)});
+    EXPECT_FALSE(s.active("wheelSet2_0"));
+    EXPECT_TRUE(s.active("wheelStock_0"));
     EXPECT_TRUE(s.active("stickerAdesivosP1_4"));
     EXPECT_FALSE(s.active("stickerAdesivosP1_3"));
     EXPECT_FALSE(s.active("stickerAdesivos_4"));

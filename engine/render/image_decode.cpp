@@ -1,9 +1,9 @@
-#include "engine/net/image_decode.h"
+#include "engine/render/image_decode.h"
 
 #include <stb_dxt.h>
 #include <stb_image.h>
 
-#include "engine/net/image_completeness.h"
+#include "engine/render/image_completeness.h"
 
 #include <algorithm>
 #include <climits>

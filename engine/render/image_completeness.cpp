@@ -1,4 +1,4 @@
-#include "engine/net/image_completeness.h"
+#include "engine/render/image_completeness.h"
 
 #include <cstddef>
 

@@ -1,0 +1,310 @@
+// The vehicle table and every truck built from it, driven as the map's truck is configured.
+#include "engine/vehicle/vehicle_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/engine_types.h"
+#include "engine/core/text_file.h"
+#include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/vehicle/vehicle_model.h"
+#include "engine/vehicle/vehicle_module.h"
+
+namespace rodovia {
+namespace {
+
+using nlohmann::json;
+
+const std::string kAssets = RODOVIA_ASSETS_DIR;
+
+const TypeRegistry& registry() {
+    static const TypeRegistry r = [] {
+        TypeRegistry t;
+        registerEngineTypes(t);
+        registerPhysicsComponents(t);
+        registerVehicleComponents(t);
+        return t;
+    }();
+    return r;
+}
+
+const VehicleTable& table() {
+    static const VehicleTable t = [] {
+        auto loaded = VehicleTable::loadFile(kAssets + "/config/vehicles.json");
+        EXPECT_TRUE(loaded) << loaded.error;
+        return loaded ? std::move(*loaded.table) : VehicleTable{};
+    }();
+    return t;
+}
+
+// The map's drivable truck as the world scene has it: its physics components, and where each
+// body puts its model's origin.
+struct MapTruck {
+    json components = json::array();
+    json modelOrigin;
+};
+
+const MapTruck& mapTruck() {
+    static const MapTruck t = [] {
+        MapTruck m;
+        auto text = readWholeFile(kAssets + "/scenes/world.json");
+        EXPECT_TRUE(text);
+        const json scene = json::parse(text.value_or("{}"));
+        for (const json& o : scene.value("objects", json::array())) {
+            if (o.value("id", "") == "truck") {
+                for (const json& c : o["components"]) {
+                    const std::string type = c.value("type", "");
+                    if (type == "RigidBody" || type == "BoxCollider" ||
+                        type == "VehicleController") {
+                        json copy = c;
+                        if (type == "VehicleController") copy.erase("wheelObjects");
+                        m.components.push_back(copy);
+                    }
+                }
+            }
+            if (o.value("id", "") == "truck0") m.modelOrigin = o["position"];
+        }
+        EXPECT_EQ(m.components.size(), 3u) << "the map's truck has its body, box and controller";
+        return m;
+    }();
+    return t;
+}
+
+TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
+    const std::string good = R"({"vehicles": {"t": {"class": "light", "mass": 5000,
+        "centerOfMass": [0, 1, -1], "wheelRadius": 0.5, "track": 2.2,
+        "axles": [{"z": 0, "steered": true, "driven": false},
+                  {"z": -3.6, "steered": false, "driven": true}],
+        "engine": {"powerKw": 100, "peakTorque": 600, "torqueCurve": [[600, 0.5], [1500, 1]],
+                   "idleRpm": 600, "shiftUpRpm": 1900, "shiftDownRpm": 1000,
+                   "redlineRpm": 2400, "engineBrake": 0.3},
+        "gears": [6, 3, 1], "reverseGear": 5, "finalDrive": 4, "topSpeedKmh": 100,
+        "brakeForce": 25000,
+        "colliders": {"cab": {"center": [0, 1.6, 0], "size": [2.5, 2, 2]},
+                      "body": {"center": [0, 2, -3], "size": [2.5, 2.4, 4]}},
+        "camera": {"distance": 10, "height": 4, "lookAt": [0, 2, -1.8]}}}})";
+    auto ok = VehicleTable::parse(good, "v.json");
+    ASSERT_TRUE(ok) << ok.error;
+    ASSERT_NE(ok.table->find("t"), nullptr);
+    EXPECT_EQ(ok.table->find("t")->axles.size(), 2u);
+    EXPECT_FALSE(ok.table->find("t")->trailer);
+
+    struct Case {
+        std::string from, to, error;
+    };
+    const Case cases[] = {
+        {R"("mass": 5000)", R"("mass": -1)", "v.json: /vehicles/t/mass: expected a positive"},
+        {R"("gears": [6, 3, 1])", R"("gears": [6, "x", 1])",
+         "v.json: /vehicles/t/gears/1: expected a number"},
+        {R"("track": 2.2,)", R"("track": 2.2, "trak": 2,)", "v.json: /vehicles/t/trak: unknown"},
+        {R"("brakeForce": 25000,)", "", "v.json: /vehicles/t: missing \"brakeForce\""},
+        {R"({"z": -3.6, "steered": false, "driven": true})",
+         R"({"z": -3.6, "steered": false, "driven": false})",
+         "v.json: /vehicles/t/axles: expected at least one driven axle"},
+        {R"([[600, 0.5], [1500, 1]])", R"([[600, 0.5], [500, 1]])",
+         "v.json: /vehicles/t/engine/torqueCurve/1/0: expected the rpm to rise"},
+        {R"("lookAt": [0, 2, -1.8])", R"("lookAt": [0, 2])",
+         "v.json: /vehicles/t/camera/lookAt: expected three numbers"},
+        {R"({"vehicles")", R"({"vehicle")", "v.json: /vehicle: unknown key"},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        auto bad = VehicleTable::parse(text, "v.json");
+        EXPECT_FALSE(bad) << c.to;
+        EXPECT_EQ(bad.error.rfind(c.error, 0), 0u) << bad.error;
+    }
+    EXPECT_NE(VehicleTable::parse("{", "v.json").error.find("v.json: not valid JSON"),
+              std::string::npos);
+    EXPECT_NE(VehicleTable::loadFile("/no/such/vehicles.json").error.find("cannot open"),
+              std::string::npos);
+}
+
+// One truck of the table on a flat ground (or one sloping `grade` uphill along +z).
+struct Rig {
+    explicit Rig(const std::string& model, float grade = 0) {
+        WorldOptions o;
+        o.assetsDir = kAssets;
+        world = std::make_unique<World>(registry(), PreferenceStore::inMemory(), o);
+        installPhysics(*world);
+        const float pitch = -std::atan(grade) * 57.29578f;  // nose up along +z
+        json truck = {{"id", "truck"},
+                      {"position", {0, 1.25, 0}},
+                      {"rotation", {pitch, 0, 0}},
+                      {"components", mapTruck().components}};
+        json objects = json::array({
+            {{"id", "ground"},
+             {"position", {0, -0.5, 0}},
+             {"rotation", {pitch, 0, 0}},
+             {"components", {{{"type", "BoxCollider"}, {"size", {20000, 1, 20000}}}}}},
+            truck,
+            {{"id", "body"},
+             {"parent", "truck"},
+             {"position", mapTruck().modelOrigin},
+             {"components", {{{"type", "VehicleModel"}, {"model", model}}}}},
+        });
+        auto loaded = loadSceneJson(json{{"objects", objects}}, "test", registry());
+        EXPECT_TRUE(loaded) << loaded.error();
+        world->replaceScene(std::move(*loaded));
+        run(150);  // built from its data and settled on its springs
+    }
+    void run(int steps) {
+        for (int i = 0; i < steps; ++i) world->frame(0.02f);
+    }
+    SceneObject& truck() { return *world->findById("truck"); }
+    VehicleController& vehicle() { return *truck().getComponent<VehicleController>(); }
+    RigidBody& body() { return *truck().getComponent<RigidBody>(); }
+    float kmh() { return vehicle().forwardSpeed() * 3.6f; }
+    void drive(float throttle, float brake = 0, float steer = 0, bool handbrake = false) {
+        vehicle().setCommand(DriveCommand{throttle, brake, steer, handbrake});
+    }
+    // Seconds of driving until `until` holds (or `limit` seconds).
+    template <class F>
+    float until(F done, float limit) {
+        float t = 0;
+        while (!done() && t < limit) {
+            run(1);
+            t += 0.02f;
+        }
+        return t;
+    }
+
+    std::unique_ptr<World> world;
+};
+
+struct ClassTarget {
+    float zeroToSixtyMin, zeroToSixtyMax;
+};
+
+ClassTarget targetOf(const std::string& vehicleClass) {
+    if (vehicleClass == "heavy") return {20, 30};
+    return {8, 12};
+}
+
+TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
+    for (const auto& [name, spec] : table().all()) {
+        SCOPED_TRACE(name);
+        Rig r(name);
+        ASSERT_NE(r.vehicle().spec(), nullptr);
+        EXPECT_EQ(r.vehicle().spec()->name, name);
+        EXPECT_FLOAT_EQ(r.body().mass, spec.mass);
+        EXPECT_EQ(r.vehicle().wheelCount(), static_cast<int>(spec.axles.size()) * 2);
+        EXPECT_EQ(r.vehicle().wheelsOnGround(), r.vehicle().wheelCount());
+        // The collider spans the model from its nose to its tail.
+        const auto* box = r.truck().getComponent<BoxCollider>();
+        const BoxSpec bounds = spec.bounds(true);
+        EXPECT_NEAR(box->size.z, bounds.size.z, 1e-3);
+        const float origin = mapTruck().modelOrigin[2].get<float>();
+        EXPECT_NEAR(box->center.z, bounds.center.z + origin, 1e-3);
+    }
+}
+
+// The class table: acceleration, top speed, braking, rest and tipping, for every truck.
+TEST(VehicleData, EveryTruckMeetsItsClassTargets) {
+    for (const auto& [name, spec] : table().all()) {
+        SCOPED_TRACE(name + " (" + spec.vehicleClass + ")");
+        const ClassTarget target = targetOf(spec.vehicleClass);
+        Rig r(name);
+
+        // At rest it stays at rest: no rocking, no creep on the speedometer.
+        const Vector3 parked = r.truck().transform.position();
+        r.run(100);
+        EXPECT_LT(r.body().angularVelocity().magnitude(), 0.02f);
+        EXPECT_LT(r.body().velocity().magnitude(), 0.02f);
+        EXPECT_LT((r.truck().transform.position() - parked).magnitude(), 0.02f);
+
+        r.drive(1);
+        const float sixty = r.until([&] { return r.kmh() >= 60; }, 60);
+        EXPECT_GE(sixty, target.zeroToSixtyMin);
+        EXPECT_LE(sixty, target.zeroToSixtyMax);
+        EXPECT_GE(r.vehicle().gear(), 2) << "the gearbox shifts up on the way";
+        r.until([] { return false; }, 90);
+        EXPECT_GE(r.kmh(), 90);
+        EXPECT_LE(r.kmh(), 120);
+        EXPECT_LE(r.kmh(), spec.topSpeedKmh + 1);
+
+        r.drive(0);
+        r.until([&] { return r.kmh() <= 80; }, 60);
+        r.drive(0, 1);
+        const Vector3 from = r.truck().transform.position();
+        r.until([&] { return r.kmh() <= 0.5f; }, 20);
+        const float stop = (r.truck().transform.position() - from).magnitude();
+        EXPECT_GE(stop, 40);
+        EXPECT_LE(stop, 70);
+        r.drive(0);
+        r.run(50);
+
+        // A full-lock turn just under 30 km/h keeps every wheel down.
+        r.drive(0.6f);
+        r.until([&] { return r.kmh() >= 27; }, 30);
+        int lifted = 0;
+        float lowestUp = 1;
+        for (int i = 0; i < 400; ++i) {
+            const float kmh = r.kmh();
+            r.drive(kmh < 27 ? 0.6f : 0, 0, 1);
+            r.run(1);
+            lifted = std::max(lifted, r.vehicle().wheelCount() - r.vehicle().wheelsOnGround());
+            lowestUp = std::min(lowestUp, r.truck().transform.up().y);
+        }
+        EXPECT_LE(lifted, 1);
+        EXPECT_GT(lowestUp, 0.97f);
+    }
+}
+
+TEST(VehicleData, TheHandbrakeHoldsEveryTruckOnAFourPercentGrade) {
+    for (const auto& [name, spec] : table().all()) {
+        SCOPED_TRACE(name);
+        Rig r(name, 0.04f);
+        r.drive(0, 0, 0, true);
+        r.run(25);
+        const Vector3 held = r.truck().transform.position();
+        r.run(250);
+        EXPECT_LT((r.truck().transform.position() - held).magnitude(), 0.05f);
+        EXPECT_LT(std::abs(r.kmh()), 0.2f);
+    }
+}
+
+TEST(VehicleData, AnEmptyTankGivesNoPullButTheTruckStillBrakesAndSteers) {
+    Rig r("truck01");
+    r.vehicle().engineOn = false;
+    r.drive(1);
+    r.run(150);
+    EXPECT_LT(std::abs(r.kmh()), 0.5f);
+    r.vehicle().engineOn = true;
+    r.run(150);
+    EXPECT_GT(r.kmh(), 5);
+    r.vehicle().engineOn = false;
+    r.drive(1, 0, 1);
+    r.run(50);
+    EXPECT_GT(std::abs(r.vehicle().steerAngle()), 5);
+    r.drive(0, 1);
+    r.until([&] { return r.kmh() <= 0.3f; }, 10);
+    EXPECT_LT(r.kmh(), 0.5f);
+}
+
+TEST(VehicleData, TheLockNarrowsWithSpeed) {
+    Rig r("truck00");
+    r.drive(0, 0, 1);
+    r.run(50);
+    const float standing = r.vehicle().steerAngle();
+    r.drive(1, 0, 0);
+    r.until([&] { return r.kmh() >= 80; }, 40);
+    r.drive(0.5f, 0, 1);
+    r.run(40);
+    EXPECT_LT(r.vehicle().steerAngle(), standing * 0.5f);
+}
+
+}  // namespace
+}  // namespace rodovia
