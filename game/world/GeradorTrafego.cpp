@@ -27,7 +27,8 @@ const Color kColours[] = {{0.92f, 0.92f, 0.94f, 1}, {0.15f, 0.3f, 0.75f, 1},
                           {0.55f, 0.57f, 0.6f, 1},  {0.9f, 0.45f, 0.1f, 1}};
 
 // What drives the roads: mostly cars, then vans, buses and lorries (models under
-// assets/models, made by tools/world_art.py), each with its body box and its pace.
+// assets/models, made by tools/world_art.py), each with its body box and its pace. The big
+// ones keep the cars' pace: a truck stuck behind a slow lorry cannot overtake.
 struct Kind {
     const char* model;
     Vector3 size, centre;
@@ -35,9 +36,9 @@ struct Kind {
 };
 const Kind kKinds[] = {
     {"traffic_car", {1.8f, 1.3f, 4.3f}, {0, 0.35f, 0}, 1200, 4000, 0.8f, 1.35f, -1.35f, 1.0f},
-    {"traffic_van", {2.0f, 2.2f, 5.0f}, {0, 0.8f, 0}, 2200, 6500, 0.9f, 1.6f, -1.7f, 0.95f},
-    {"traffic_bus", {2.5f, 2.9f, 11.0f}, {0, 1.2f, 0}, 9000, 26000, 1.15f, 3.6f, -3.2f, 0.9f},
-    {"traffic_truck", {2.4f, 3.1f, 8.5f}, {0, 1.3f, 0}, 8000, 24000, 1.1f, 2.9f, -2.8f, 0.9f},
+    {"traffic_van", {2.0f, 2.2f, 5.0f}, {0, 0.8f, 0}, 2200, 8000, 0.9f, 1.6f, -1.7f, 1.0f},
+    {"traffic_bus", {2.5f, 2.9f, 11.0f}, {0, 1.2f, 0}, 9000, 36000, 1.15f, 3.6f, -3.2f, 1.0f},
+    {"traffic_truck", {2.4f, 3.1f, 8.5f}, {0, 1.3f, 0}, 8000, 32000, 1.1f, 2.9f, -2.8f, 1.0f},
 };
 // One in ten of each ten vehicles made is a bus, one a lorry, two are vans.
 constexpr int kMix[] = {0, 0, 1, 0, 3, 0, 1, 0, 2, 0};

@@ -196,10 +196,12 @@ TEST(Map, TrafficDrivesTheRoadsAndFollowsItsSetting) {
     EXPECT_EQ(s.dump()["errors"], json::array());
 }
 
-// Traffic lives round the player: on a highway there are cars ahead and behind, of several
-// kinds and colours; new ones appear out of sight; one that tips over is put back upright.
+// Traffic kept within 450 m of the player: on a highway there are cars ahead and behind, of
+// several kinds and colours; new ones appear out of sight; one that tips over is put back
+// upright.
 TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
     GameSession s("world");
+    s.object("traffic").getComponent<GeradorTrafego>()->RaioMaximo = 450;
     s.play({frames(2), start(), frames(2)});
     SceneObject& stretch = s.object("H2_60");
     const Vector3 at = stretch.transform.position() +
