@@ -27,6 +27,10 @@ class GpuMesh {
     [[nodiscard]] GLuint vao() const { return vao_; }
     [[nodiscard]] Vector3 boundsCenter() const { return center_; }
     [[nodiscard]] float boundsRadius() const { return radius_; }
+    // Where the renderer sorts this mesh among the others (addresses would change the draw
+    // order, and so pixels where two surfaces meet, from run to run).
+    [[nodiscard]] int order() const { return order_; }
+    void setOrder(int order) { order_ = order; }
 
     static constexpr GLsizei kInstanceStride = 20 * sizeof(float);
 
@@ -36,6 +40,7 @@ class GpuMesh {
     Vector3 center_;
     float radius_ = 0;
     bool dynamic_ = false;
+    int order_ = 0;
 };
 
 }  // namespace rodovia
