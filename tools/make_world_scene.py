@@ -421,10 +421,10 @@ def road_objects(net):
         if road["kind"] == "street":
             a, b = road["poly"][0], road["poly"][-1]
             mid, d = mul(add(a, b), 0.5), sub(b, a)
+            # The collider; each town's street model draws the surface.
             objs.append({"id": f"road{ri}", "name": road["name"], "parent": "roads",
                          "position": r3((mid[0], 0.02, mid[2])), "rotation": [0, yaw_of(d), 0],
-                         "scale": r3((w, 0.04, length(d) + w)),
-                         "components": [mesh("cube", "Asfalto", (0.22, 0.22, 0.24, 1))]})
+                         "scale": r3((w, 0.04, length(d) + w)), "components": [box((1, 1, 1))]})
             continue
         # Highways: boxes along the centreline, pitched with the hills, down to the ground:
         # the colliders the truck drives on. One model per highway draws the road.
@@ -614,10 +614,23 @@ def walls():
 MODEL_FILES = {}  # file name under assets/models -> bytes, written with the scenes
 
 
+# Facade colours: warm plasters, a cool grey, brick (the last item names the material).
+FACADE_COLOURS = [(0.93, 0.86, 0.72, 1, 0), (0.78, 0.82, 0.88, 1, 1), (0.95, 0.78, 0.62, 1, 2),
+                  (0.72, 0.5, 0.4, 1, 3), (0.86, 0.9, 0.8, 1, 4), (0.96, 0.93, 0.86, 1, 5),
+                  (0.85, 0.66, 0.55, 1, 6), (0.7, 0.74, 0.78, 1, 7)]
+
+
 def town_objects(rng):
     objs, culled = [], [[] for _ in TOWNS]
     for t, ((cx, cz), name) in enumerate(TOWNS):
         objs.append({"id": f"town{t + 1}", "name": name, "position": [cx, 0, cz]})
+        streets = [((GRID[c], GRID[r]), (GRID[c + 1], GRID[r])) for r in range(4) for c in range(3)]
+        streets += [((GRID[c], GRID[r]), (GRID[c], GRID[r + 1])) for c in range(4) for r in range(3)]
+        MODEL_FILES[f"streets_town{t + 1}.glb"] = ART.streets_glb(
+            streets, [(x, z) for x in GRID for z in GRID], ROAD_WIDTH["street"])
+        objs.append({"id": f"town{t + 1}Streets", "name": "Ruas", "parent": f"town{t + 1}",
+                     "components": [dict(model(f"streets_town{t + 1}", "Asfalto",
+                                               "textures/asphalt.png"), color=[1, 1, 1, 1])]})
         n = 0
         for bx in range(3):
             for bz in range(3):
@@ -631,15 +644,31 @@ def town_objects(rng):
                             continue  # the depot's yard
                         hgt = rng.choice([6, 9, 12, 15, 21, 30])
                         size = (rng.uniform(14, 20), hgt, rng.uniform(14, 20))
-                        pos = (x0 + qx * 16, hgt / 2, z0 + qz * 16)
-                        colour = rng.choice([(0.75, 0.7, 0.6, 1), (0.6, 0.62, 0.7, 1),
-                                             (0.85, 0.8, 0.7, 1), (0.55, 0.4, 0.35, 1)])
+                        pos = (x0 + qx * 16, 0, z0 + qz * 16)
+                        tone = rng.choice(range(4))
+                        colour = FACADE_COLOURS[(tone * 3 + n) % len(FACADE_COLOURS)]
+                        floors = int(hgt // ART.FLOOR)
+                        base = ART.BUILDING_BASE
                         objs.append({"id": f"building{t + 1}_{n}", "name": f"Predio {n}",
                                      "parent": f"town{t + 1}", "position": r3(pos),
-                                     "scale": r3(size),
-                                     "components": [box((1, 1, 1)),
-                                                    mesh("cube", f"Predio{t}", colour)]})
+                                     "rotation": [0, 0 if qz < 0 else 180, 0],
+                                     "scale": r3((size[0] / base, 1, size[2] / base)),
+                                     "components": [
+                                         box((base, hgt, base), center=(0, hgt / 2, 0)),
+                                         dict(model(f"building_{floors}", f"Fachada{colour[4]}",
+                                                    "textures/facade.png"),
+                                              color=list(colour[:4]))]})
+                        MODEL_FILES[f"building_{floors}.glb"] = ART.building_glb(floors)
                         n += 1
+                # Street lights along the block's south and west streets.
+                for k, along in enumerate((-20.0, 20.0)):
+                    for n_side, (px, pz, yaw) in enumerate([(along, -33.0, 0), (-33.0, along, 90)]):
+                        objs.append({"id": f"light{t + 1}_{bx}{bz}{k}{n_side}", "name": "Poste",
+                                     "parent": f"town{t + 1}",
+                                     "position": r3((x0 + px, 0.1, z0 + pz)),
+                                     "rotation": [0, 180 + yaw, 0],
+                                     "components": [box((0.3, 8, 0.3), center=(0, 4, 0)),
+                                                    model("streetlight", "PosteLuz")]})
                 # Kerbs and pavements round the block, 3 m wide and 15 cm up.
                 for n_side, (px, pz, sx, sz) in enumerate([(0, -32.5, 68, 3), (0, 32.5, 68, 3),
                                                           (-32.5, 0, 3, 62), (32.5, 0, 3, 62)]):
@@ -674,10 +703,13 @@ def depot_objects(t):
     k = t + 1
     panel = f"depotPanel{k}"
     objs = [
-        {"id": f"depot{k}", "name": f"Depósito {name}", "position": [cx, 5, cz + 62],
-         "scale": [30, 10, 14], "components": [box((1, 1, 1)),
-                                               mesh("cube", "Deposito", (0.7, 0.5, 0.2, 1))]},
-        {"id": f"depot{k}Sign", "name": "PlacaDeposito", "position": [cx, 12, cz + 54],
+        # The warehouse with its loading bays on the street side, where the panel opens.
+        {"id": f"depot{k}", "name": f"Depósito {name}", "position": [cx, 0, cz + 62],
+         "components": [box((30, 10, 14), center=(0, 5, 0)), model("warehouse", "Deposito")]},
+        {"id": f"depot{k}Dock", "name": "Doca", "position": [cx, 0.6, cz + 53.5],
+         "components": [box((28, 1.2, 3))]},
+        {"id": f"depot{k}Sign", "name": "PlacaDeposito", "position": [cx, 8.3, cz + 52.7],
+         "rotation": [-90, 0, 0], "scale": [1.2, 1, 0.25],
          "components": [mesh("plane", "PlacaDeposito", (1, 1, 1, 1)),
                         {"type": "CorRandom", "tempoParaTrocar": 2, "velocidadeCor": 2}]},
         # Where the GPS takes the player: the street in front of the depot.
@@ -712,8 +744,9 @@ def road_sign(oid, name, at, heading, texture, material, size, lateral=9.0):
         {"id": oid, "name": name, "position": r3(add(foot, (0, top - height / 2, 0))),
          "rotation": [-90, round(yaw_of(h), 3), 0], "scale": r3((width / 10, 1, height / 10)),
          "components": [dict(model("plane", material, texture), color=[1, 1, 1, 1])]},
-        {"id": f"{oid}Post", "name": "PostePlaca", "position": r3(add(foot, (0, top / 2, 0))),
-         "scale": r3((0.12, top / 2, 0.12)),
+        # The post reaches down into the embankment under it.
+        {"id": f"{oid}Post", "name": "PostePlaca", "position": r3(add(foot, (0, top / 2 - 1.5, 0))),
+         "scale": r3((0.12, top / 2 + 1.5, 0.12)),
          "components": [mesh("cylinder", "PostePlaca", (0.55, 0.56, 0.58, 1))]},
     ]
 
@@ -762,11 +795,11 @@ def toll_plaza(oid, n, p, yaw, rt, price):
     lane passes an arm. The arms are solid for the player (traffic, on its own layer,
     passes) and rise as a truck that has paid comes."""
     objs = [
-        {"id": oid, "name": f"Pedágio {n}", "position": r3(add(p, (0, 0.6, 0))),
+        {"id": oid, "name": f"Pedágio {n}", "position": r3(add(p, (0, 0.55, 0))),
          "rotation": [0, yaw, 0], "scale": [2.4, 1.2, 22],
          "components": [{"type": "Pedagio", "ValorPedagio": price, "PedagioPago": False},
                         box((1, 1, 1)), mesh("cube", "Ilha", (0.85, 0.85, 0.8, 1))]},
-        {"id": f"{oid}Booth", "name": "Cabine", "parent": oid, "position": [0, 1.6, 0],
+        {"id": f"{oid}Booth", "name": "Cabine", "parent": oid, "position": [0, 1.55, 0],
          "scale": [0.75, 2.2, 0.16],
          "components": [mesh("cube", "Cabine", (0.95, 0.75, 0.15, 1))]},
         {"id": f"{oid}BoothWindows", "name": "Janelas", "parent": oid,
@@ -781,8 +814,8 @@ def toll_plaza(oid, n, p, yaw, rt, price):
     ]
     for side in (1, -1):
         objs.append({"id": f"{oid}Column{'R' if side > 0 else 'L'}", "name": "Pilar",
-                     "position": r3(add(p, add(mul(rt, side * 8.6), (0, 3.3, 0)))),
-                     "rotation": [0, yaw, 0], "scale": [0.6, 6.6, 0.6],
+                     "position": r3(add(p, add(mul(rt, side * 8.6), (0, 3.0, 0)))),
+                     "rotation": [0, yaw, 0], "scale": [0.6, 7.2, 0.6],
                      "components": [box((1, 1, 1)), mesh("cube", "Pilar", (0.7, 0.7, 0.72, 1))]})
     # Arm A bars the lane on the right of the highway's direction, arm B the other one.
     for suffix, side in (("", 1), ("B", -1)):
@@ -856,25 +889,25 @@ def economy_objects(net):
         for k, along in enumerate((-7.0, 7.0)):
             objs.append({"id": f"stationColumn{'R' if side > 0 else 'L'}{k}", "name": "Pilar",
                          "position": r3(add(p, add(add(mul(rt, 16 + side * 5), mul(d, along)),
-                                                   (0, 2.8, 0)))),
+                                                   (0, 2.75, 0)))),
                          "scale": [0.4, 5.6, 0.4],
                          "components": [box((1, 1, 1)), mesh("cube", "Pilar", (0.7, 0.7, 0.72, 1))]})
     for k, lateral in enumerate((13.5, 18.5)):
         objs.append({"id": f"stationIsland{k}", "name": "IlhaBomba",
-                     "position": r3(add(p, add(mul(rt, lateral), (0, 0.15, 0)))),
+                     "position": r3(add(p, add(mul(rt, lateral), (0, 0.1, 0)))),
                      "rotation": [0, yaw, 0], "scale": [1.4, 0.3, 8],
                      "components": [box((1, 1, 1)), mesh("cube", "Ilha", (0.85, 0.85, 0.8, 1))]})
         for j, along in enumerate((-2.0, 2.0)):
             objs.append({"id": f"stationPump{k}{j}", "name": "Bomba",
                          "position": r3(add(p, add(add(mul(rt, lateral), mul(d, along)),
-                                                   (0, 1.2, 0)))),
+                                                   (0, 1.15, 0)))),
                          "rotation": [0, yaw, 0], "scale": [0.7, 1.8, 1.0],
                          "components": [box((1, 1, 1)),
                                         mesh("cube", "Bomba", (0.85, 0.15, 0.1, 1))]})
     objs += [
         {"id": "stationSpot", "name": "Posto de combustível", "position": r3(p)},
         # On the lay-by's apron: the shop at the back, a canopy over two pump islands.
-        {"id": "stationBuilding", "name": "Posto", "position": r3(add(p, add(mul(rt, 25), (0, 2, 0)))),
+        {"id": "stationBuilding", "name": "Posto", "position": r3(add(p, add(mul(rt, 25), (0, 1.95, 0)))),
          "rotation": [0, yaw, 0], "scale": [4.5, 4, 14],
          "components": [box((1, 1, 1)), mesh("cube", "Posto", (0.93, 0.93, 0.95, 1))]},
         {"id": "stationShopBand", "name": "FaixaPosto",
@@ -910,8 +943,10 @@ def garage_objects():
     objs = [
         {"id": "garage", "name": "Garagem", "position": [gx, 0, gz]},
         # The shed, with the showroom on its forecourt facing the street.
-        {"id": "garageShell", "name": "Galpao", "parent": "garage", "position": [-12, 6, 0],
-         "scale": [24, 12, 30], "components": [mesh("cube", "Galpao", (0.5, 0.5, 0.55, 1))]},
+        {"id": "garageYard", "name": "Patio", "parent": "garage", "position": [9.75, 0.03, 0],
+         "scale": [20.5, 0.06, 34], "components": [mesh("cube", "Patio", (0.72, 0.71, 0.68, 1))]},
+        {"id": "garageShell", "name": "Galpao", "parent": "garage", "position": [-12, 0, 0],
+         "components": [box((24, 9, 30), center=(0, 4.5, 0)), model("garage", "Galpao")]},
         {"id": "garageSign", "name": "LetreiroGaragem", "parent": "garage",
          "position": [7, 10, 0], "components": [mesh("cube", "LED", (1, 0, 0, 1))]},
         {"id": "garageSignLed", "name": "LedGaragem", "parent": "garage",
@@ -1018,10 +1053,12 @@ def truck_objects():
         {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
          "position": model_origin, "components": [model("spoiler", "Aerofolio")]},
     ]
-    for k in range(7):
+    # Each cargo its own model, on the bed behind the cab (the bed is 1.2 m over the ground).
+    for k, name in enumerate(ART.CARGO_FILES):
+        MODEL_FILES[f"{name}.glb"] = ART.cargo_glb(name)
         objs.append({"id": f"cargo{k + 1}", "name": f"Carga {CARGO_NAMES[k]}", "parent": "truck",
-                     "active": False, "position": [0, 1.6, -2.0],
-                     "components": [mesh("cube", f"Carga{k}", (0.5, 0.35 + 0.08 * k, 0.2, 1))]})
+                     "active": False, "position": [0, 0.05, -1.9],
+                     "components": [model(name, f"Carga{k}")]})
     return objs
 
 
@@ -1278,7 +1315,7 @@ def run_objects():
         {"id": "traffic", "name": "Trafego", "parent": "drivable", "components": [{
             # 72 km/h: on the highways the cars keep ahead of a truck that keeps the limits.
             "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20,
-            "VelocidadeMaxima": 20}]},
+            "VelocidadeMaxima": 20, "DistanciaVisivel": 250}]},
         {"id": "settings", "name": "Configuracoes", "components": [{
             "type": "Configuracoes", "Velocimetro": "truck",
             "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
@@ -1516,6 +1553,12 @@ def main():
         (ROOT / "assets" / "models" / name).write_bytes(data)
     for name, data in sorted(TEXTURE_FILES.items()):
         (ROOT / "assets" / "textures" / name).write_bytes(data)
+    for name, make in (("garage", ART.garage_glb), ("warehouse", ART.warehouse_glb),
+                       ("streetlight", ART.streetlight_glb)):
+        (ROOT / "assets" / "models" / f"{name}.glb").write_bytes(make())
+    for name in ("traffic_car", "traffic_van", "traffic_bus", "traffic_truck"):
+        (ROOT / "assets" / "models" / f"{name}.glb").write_bytes(ART.traffic_glb(name))
+    (ROOT / "assets" / "textures" / "facade.png").write_bytes(ART.facade_png())
     (ROOT / "assets" / "textures" / "grass.png").write_bytes(ART.grass_png())
     (ROOT / "assets" / "textures" / "asphalt.png").write_bytes(ART.asphalt_png())
     write("start", start_scene())

@@ -371,3 +371,281 @@ def guide_sign_png(lines):
         return (20, 110, 60)
 
     return png(w, h, pixel)
+
+
+# ------------------------------------------------------------------------------ buildings
+BAY, FLOOR = 3.5, 3.0   # a facade's window bay and storey, metres
+BUILDING_BASE = 17.0    # the footprint the building models are made at (scenes scale it)
+
+
+def facade_png():
+    """One bay of one storey: light wall (the scene's colour tints it), a window of dark
+    glass with a sill. Tiles on the building models."""
+    w, h = 16, 16
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / w, 1 - (y + 0.5) / h  # v up the wall
+        if 0.22 < u < 0.78 and 0.3 < v < 0.85:
+            return (70, 92, 112) if (u < 0.49 or u > 0.51) else (200, 200, 200)
+        if 0.18 < u < 0.82 and 0.25 < v <= 0.3:
+            return (205, 205, 205)
+        return (240, 238, 232)
+
+    return png(w, h, pixel)
+
+
+def building_glb(floors):
+    """A block of flats or offices BUILDING_BASE square, `floors` storeys, its origin on the
+    ground at its middle: facades tiled with the facade texture, a flat roof with a parapet
+    and a plant room, a glazed entrance on the front (-z) and back."""
+    m = Mesh()
+    half, top = BUILDING_BASE / 2, floors * FLOOR
+    white = (1, 1, 1, 1)
+    wall_uv = lambda a, b: [(0, 0), (a / BAY, 0), (a / BAY, b / FLOOR), (0, b / FLOOR)]
+    corners = [(-half, -half), (half, -half), (half, half), (-half, half)]
+    for k in range(4):
+        (x0, z0), (x1, z1) = corners[k], corners[(k + 1) % 4]
+        n = (z1 - z0, 0, -(x1 - x0))  # outward for this winding
+        m.quad(white, [(x0, 0, z0), (x1, 0, z1), (x1, top, z1), (x0, top, z0)],
+               wall_uv(BUILDING_BASE, top), n)
+    solid = [(0.9, 0.5)] * 4  # a wall texel: the building's own colour
+    # The roof, its parapet and a plant room.
+    m.quad(white, [(-half, top, -half), (half, top, -half), (half, top, half), (-half, top, half)],
+           solid, (0, 1, 0))
+    for k in range(4):
+        (x0, z0), (x1, z1) = corners[k], corners[(k + 1) % 4]
+        n = (z1 - z0, 0, -(x1 - x0))
+        m.quad(white, [(x0, top, z0), (x1, top, z1), (x1, top + 0.6, z1), (x0, top + 0.6, z0)],
+               solid, n)
+    _box(m, (0.5, 0.52, 0.55, 1), (half * 0.3, top + 1.0, half * 0.2), (4, 2, 3))
+    # Entrances: a dark glass door and its canopy on the front and the back.
+    for side in (-1, 1):
+        z = side * (half + 0.02)
+        m.quad((0.2, 0.25, 0.3, 1), [(-1.2, 0, z), (1.2, 0, z), (1.2, 2.6, z), (-1.2, 2.6, z)],
+               [(WHITE_U, 0.5)] * 4, (0, 0, side))
+        _box(m, (0.35, 0.36, 0.4, 1), (0, 2.9, side * (half + 0.8)), (3.4, 0.2, 1.6))
+    return m.glb("rodovia tools/world_art.py")
+
+
+def _box(m, colour, centre, size):
+    cx, cy, cz = centre
+    hx, hy, hz = (s / 2 for s in size)
+    white = [(WHITE_U, 0.5)] * 4
+    for axis in range(3):
+        for side in (-1, 1):
+            n = [0, 0, 0]
+            n[axis] = side
+            a, b = (axis + 1) % 3, (axis + 2) % 3
+            h = (hx, hy, hz)
+
+            def corner(su, sv):
+                p = [cx, cy, cz]
+                p[axis] += side * h[axis]
+                p[a] += su * h[a]
+                p[b] += sv * h[b]
+                return tuple(p)
+
+            m.quad(colour, [corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)], white,
+                   tuple(n))
+
+
+def garage_glb():
+    """The garage: a 24 x 30 m shed 9 m to the eaves under a shallow pitched roof, its big
+    doors and a sign band on the long side facing the forecourt (+x)."""
+    m = Mesh()
+    wall, roof, trim = (0.72, 0.74, 0.78, 1), (0.55, 0.2, 0.18, 1), (0.15, 0.35, 0.7, 1)
+    _box(m, wall, (0, 4.5, 0), (24, 9, 30))
+    for side in (-1, 1):  # two roof planes meeting at the ridge
+        x0, x1 = side * 12.6, 0.0
+        m.quad(roof, [(x0, 8.8, -15.4), (x1, 12.0, -15.4), (x1, 12.0, 15.4), (x0, 8.8, 15.4)],
+               [(WHITE_U, 0.5)] * 4, (side * 0.3, 1, 0))
+    for z in (-15, 15):  # gable ends
+        s = 1 if z > 0 else -1
+        m.quad(wall, [(-12, 9, z), (12, 9, z), (0.01, 12, z), (-0.01, 12, z)],
+               [(WHITE_U, 0.5)] * 4, (0, 0, s))
+    for z in (-7.5, 7.5):  # roll-up doors with their slats
+        _box(m, (0.3, 0.32, 0.36, 1), (12.02, 3.0, z), (0.1, 6, 10))
+        for k in range(6):
+            _box(m, (0.42, 0.44, 0.48, 1), (12.08, 0.5 + k, z), (0.06, 0.15, 10))
+    _box(m, trim, (12.1, 7.6, 0), (0.2, 1.2, 30))
+    return m.glb("rodovia tools/world_art.py")
+
+
+def warehouse_glb():
+    """A cargo depot: a 30 x 14 m warehouse, 10 m tall, three loading bays on its front
+    (-z) with a dock 1.2 m high and a canopy over it."""
+    m = Mesh()
+    _box(m, (0.78, 0.6, 0.35, 1), (0, 5, 0), (30, 10, 14))
+    _box(m, (0.55, 0.4, 0.2, 1), (0, 10.2, 0), (30.4, 0.4, 14.4))
+    _box(m, (0.6, 0.6, 0.58, 1), (0, 0.6, -8.5), (28, 1.2, 3))  # the dock
+    _box(m, (0.85, 0.85, 0.86, 1), (0, 6.2, -9.0), (30, 0.3, 4.4))  # its canopy
+    for k in (-9, 0, 9):
+        _box(m, (0.25, 0.27, 0.3, 1), (k, 3.3, -7.03), (4, 4.2, 0.1))  # dock doors
+        _box(m, (0.1, 0.1, 0.1, 1), (k, 0.9, -10.02), (3.4, 0.5, 0.1))  # bumpers
+        _box(m, (0.95, 0.75, 0.1, 1), (k - 2.4, 0.61, -9.0), (0.3, 0.02, 4))  # bay lines
+    return m.glb("rodovia tools/world_art.py")
+
+
+def streetlight_glb():
+    """A street light 8 m tall, its arm reaching 1.8 m over the road (+z)."""
+    m = Mesh()
+    grey, lamp = (0.45, 0.46, 0.5, 1), (1.0, 0.95, 0.8, 1)
+    _box(m, grey, (0, 4, 0), (0.18, 8, 0.18))
+    _box(m, grey, (0, 7.9, 0.9), (0.12, 0.12, 1.8))
+    _box(m, lamp, (0, 7.8, 1.7), (0.35, 0.15, 0.6))
+    return m.glb("rodovia tools/world_art.py")
+
+
+def streets_glb(streets, junctions, width):
+    """A town's street surfaces 4 cm up: each street from one junction's edge to the next
+    with the asphalt texture's lines (edge lines, the dashed centre), and plain squares where
+    streets cross. streets: ((x, z), (x, z)) centre-line ends at junction centres."""
+    m = Mesh()
+    y, half = 0.041, width / 2
+    wide = half + 0.3  # under the kerbs, so no street edge lies on a kerb's face
+    plain = [(0.25, 0.5)] * 4  # asphalt away from any line
+    for (ax, az), (bx, bz) in streets:
+        length = math.hypot(bx - ax, bz - az)
+        dx, dz = (bx - ax) / length, (bz - az) / length
+        rx, rz = dz, -dx
+        s0, s1 = half, length - half
+        p = lambda s, side: (ax + dx * s + rx * side * wide, y, az + dz * s + rz * side * wide)
+        v0, v1 = 0.0, (s1 - s0) / DASH_REPEAT
+        m.quad((1, 1, 1, 1), [p(s0, -1), p(s1, -1), p(s1, 1), p(s0, 1)],
+               [(-0.02, v0), (-0.02, v1), (ROAD_U + 0.02, v1), (ROAD_U + 0.02, v0)], (0, 1, 0))
+    for x, z in junctions:
+        m.quad((1, 1, 1, 1), [(x - half, y, z - half), (x + half, y, z - half),
+                              (x + half, y, z + half), (x - half, y, z + half)], plain, (0, 1, 0))
+    return m.glb("rodovia tools/world_art.py")
+
+
+# ---------------------------------------------------------------------------------- cargo
+CARGO_FILES = ["cargo_soja", "cargo_milho", "cargo_cafe", "cargo_madeira", "cargo_combustivel",
+               "cargo_conteiner", "cargo_carros"]
+
+
+def cargo_glb(kind):
+    """A load for a truck's bed, about 2.3 m wide and 5 m long, its origin on the bed at its
+    middle: grain under a tarpaulin (two colours), stacked coffee sacks, logs, a tank, a
+    container, two cars on a carrier's deck."""
+    m = Mesh()
+    if kind in ("cargo_soja", "cargo_milho"):
+        tarp = (0.15, 0.45, 0.2, 1) if kind == "cargo_soja" else (0.85, 0.65, 0.1, 1)
+        _box(m, (0.35, 0.3, 0.25, 1), (0, 0.5, 0), (2.4, 1.0, 5.0))  # the bin's sides
+        for k in range(5):  # the tarp over hoops
+            _box(m, tarp, (0, 1.2, -2.0 + k), (2.42, 0.4 + 0.1 * (k % 2), 1.0))
+        for z in (-2.5, 2.5):
+            _box(m, (0.2, 0.2, 0.2, 1), (0, 0.8, z), (2.45, 1.6, 0.1))
+    elif kind == "cargo_cafe":
+        for layer in range(3):
+            for row in range(4):
+                for col in range(2):
+                    shade = 0.6 + 0.08 * ((layer + row + col) % 3)
+                    _box(m, (shade, shade * 0.78, shade * 0.5, 1),
+                         (-0.58 + 1.16 * col, 0.3 + 0.58 * layer, -1.8 + 1.2 * row),
+                         (1.1, 0.55, 1.1))
+    elif kind == "cargo_madeira":
+        for k, (x, y) in enumerate([(-0.8, 0.3), (0, 0.3), (0.8, 0.3), (-0.4, 0.85), (0.4, 0.85),
+                                    (0, 1.4)]):
+            bark = (0.45 - 0.03 * (k % 3), 0.3, 0.18, 1)
+            m_cyl(m, bark, (x, y, 0), 0.3, 5.2)
+        for z in (-2.0, 2.0):  # stakes
+            for x in (-1.2, 1.2):
+                _box(m, (0.2, 0.2, 0.22, 1), (x, 0.9, z), (0.12, 1.8, 0.12))
+    elif kind == "cargo_combustivel":
+        m_cyl(m, (0.85, 0.86, 0.88, 1), (0, 1.1, 0), 1.05, 5.0)
+        _box(m, (0.25, 0.25, 0.28, 1), (0, 0.1, 0), (2.0, 0.2, 4.6))  # the cradle
+        _box(m, (0.9, 0.5, 0.05, 1), (0, 1.1, -2.52), (1.0, 0.5, 0.05))  # hazard plate
+    elif kind == "cargo_conteiner":
+        _box(m, (0.15, 0.35, 0.65, 1), (0, 1.3, 0), (2.44, 2.6, 6.0))
+        for k in range(13):  # ribs
+            _box(m, (0.12, 0.28, 0.55, 1), (0, 1.3, -2.9 + k * 0.48), (2.5, 2.5, 0.12))
+    elif kind == "cargo_carros":
+        _box(m, (0.3, 0.3, 0.32, 1), (0, 0.1, 0), (2.4, 0.2, 6.0))  # the deck
+        for z, colour in ((-1.5, (0.8, 0.1, 0.1, 1)), (1.5, (0.9, 0.9, 0.92, 1))):
+            _box(m, colour, (0, 0.65, z), (1.7, 0.7, 2.8))
+            _box(m, colour, (0, 1.2, z - 0.2), (1.5, 0.5, 1.6))
+            _box(m, (0.2, 0.3, 0.4, 1), (0, 1.2, z - 0.2), (1.52, 0.36, 1.3))  # windows
+            for dz in (-0.95, 0.95):
+                for x in (-0.8, 0.8):
+                    _box(m, (0.08, 0.08, 0.08, 1), (x, 0.45, z + dz), (0.22, 0.6, 0.6))
+    return m.glb("rodovia tools/world_art.py")
+
+
+def m_cyl(m, colour, centre, radius, length, segments=10):
+    """A round body along z, closed at both ends."""
+    cx, cy, cz = centre
+    white = [(WHITE_U, 0.5)] * 4
+    ring = [(cx + radius * math.cos(2 * math.pi * k / segments),
+             cy + radius * math.sin(2 * math.pi * k / segments)) for k in range(segments)]
+    h = length / 2
+    for k in range(segments):
+        (x0, y0), (x1, y1) = ring[k], ring[(k + 1) % segments]
+        n = ((x0 + x1) / 2 - cx, (y0 + y1) / 2 - cy, 0)
+        m.quad(colour, [(x0, y0, cz - h), (x1, y1, cz - h), (x1, y1, cz + h), (x0, y0, cz + h)],
+               white, n)
+        for side in (-1, 1):
+            z = cz + side * h
+            m.quad(colour, [(cx, cy, z), (x0, y0, z), (x1, y1, z), (cx + 1e-3, cy, z)], white,
+                   (0, 0, side))
+
+
+# -------------------------------------------------------------------------------- traffic
+def traffic_glb(kind):
+    """A traffic vehicle, nose towards +z, its origin where the vehicle controller's body is
+    (0.5 m over the wheels' contact with the ground, as the stand-in car). Body panels are
+    white so that each vehicle's colour tints them; glass, tyres and lights keep their own."""
+    m = Mesh()
+    body, glass, tyre = (1, 1, 1, 1), (0.18, 0.22, 0.28, 1), (0.07, 0.07, 0.08, 1)
+    lights, rear = (1.0, 0.95, 0.8, 1), (0.8, 0.1, 0.08, 1)
+    ground = -1.2  # the ground under the body's origin
+    if kind == "traffic_van":
+        w, l, h = 2.0, 5.0, 2.3
+        _box(m, body, (0, ground + 0.45 + h / 2, 0), (w, h, l))
+        _box(m, glass, (0, ground + 0.45 + h * 0.72, l / 2 - 0.35), (w * 0.92, h * 0.35, 0.72))
+        axles = (1.6, -1.7)
+    elif kind == "traffic_bus":
+        w, l, h = 2.5, 11.0, 3.0
+        _box(m, body, (0, ground + 0.4 + h / 2, 0), (w, h, l))
+        _box(m, glass, (0, ground + 0.4 + h * 0.65, 0), (w + 0.02, h * 0.35, l * 0.9))
+        _box(m, glass, (0, ground + 0.4 + h * 0.6, l / 2), (w * 0.9, h * 0.5, 0.04))
+        axles = (3.6, -3.2)
+    elif kind == "traffic_truck":
+        w, l, h = 2.4, 8.5, 3.2
+        _box(m, body, (0, ground + 0.5 + 1.2, l / 2 - 1.1), (w, 2.4, 2.2))  # the cab
+        _box(m, glass, (0, ground + 0.5 + 1.8, l / 2 + 0.01), (w * 0.9, 0.8, 0.04))
+        _box(m, (0.85, 0.85, 0.86, 1), (0, ground + 0.6 + h / 2, -1.1), (w, h, l - 2.4))
+        axles = (2.9, -2.8)
+    else:  # traffic_car
+        w, l, h = 1.8, 4.3, 1.45
+        _box(m, body, (0, ground + 0.3 + 0.35, 0), (w, 0.7, l))
+        _box(m, body, (0, ground + 0.3 + 0.7 + 0.3, -0.25), (w * 0.9, 0.6, l * 0.5))
+        _box(m, glass, (0, ground + 0.3 + 0.7 + 0.3, -0.25), (w * 0.92, 0.46, l * 0.46))
+        axles = (1.35, -1.35)
+    front = max(axles) + (2.5 if kind == "traffic_bus" else 0.8 if kind != "traffic_truck" else 1.2)
+    for z, colour in ((l / 2 if kind != "traffic_truck" else l / 2, lights), (-l / 2, rear)):
+        for x in (-w / 2 + 0.25, w / 2 - 0.25):
+            _box(m, colour, (x, ground + 0.75, z), (0.3, 0.18, 0.04))
+    for z in axles:
+        for x in (-w / 2 + 0.1, w / 2 - 0.1):
+            m_cyl_x(m, tyre, (x, ground + 0.38, z), 0.38, 0.3)
+    del front
+    return m.glb("rodovia tools/world_art.py")
+
+
+def m_cyl_x(m, colour, centre, radius, width, segments=8):
+    """A wheel: a round body along x."""
+    cx, cy, cz = centre
+    white = [(WHITE_U, 0.5)] * 4
+    ring = [(cy + radius * math.cos(2 * math.pi * k / segments),
+             cz + radius * math.sin(2 * math.pi * k / segments)) for k in range(segments)]
+    h = width / 2
+    for k in range(segments):
+        (y0, z0), (y1, z1) = ring[k], ring[(k + 1) % segments]
+        n = (0, (y0 + y1) / 2 - cy, (z0 + z1) / 2 - cz)
+        m.quad(colour, [(cx - h, y0, z0), (cx - h, y1, z1), (cx + h, y1, z1), (cx + h, y0, z0)],
+               white, n)
+        for side in (-1, 1):
+            x = cx + side * h
+            m.quad(colour, [(x, cy, cz), (x, y0, z0), (x, y1, z1), (x, cy, cz + 1e-3)], white,
+                   (side, 0, 0))

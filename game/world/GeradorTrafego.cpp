@@ -22,8 +22,27 @@ namespace {
 constexpr int kTrafficLayer = 9;  // "Traffic" in assets/config/physics.json
 constexpr int kTries = 40;
 constexpr float kSpawnHeight = 1.2f;
-const Color kColours[] = {{0.85f, 0.85f, 0.9f, 1}, {0.15f, 0.3f, 0.75f, 1}, {0.8f, 0.7f, 0.1f, 1},
-                          {0.2f, 0.55f, 0.25f, 1}, {0.6f, 0.1f, 0.1f, 1},   {0.1f, 0.1f, 0.12f, 1}};
+const Color kColours[] = {{0.92f, 0.92f, 0.94f, 1}, {0.15f, 0.3f, 0.75f, 1},
+                          {0.85f, 0.72f, 0.1f, 1},  {0.2f, 0.55f, 0.25f, 1},
+                          {0.7f, 0.1f, 0.1f, 1},    {0.12f, 0.12f, 0.14f, 1},
+                          {0.55f, 0.57f, 0.6f, 1},  {0.9f, 0.45f, 0.1f, 1}};
+
+// What drives the roads: mostly cars, then vans, buses and lorries (models under
+// assets/models, made by tools/world_art.py), each with its body box and its pace. The big
+// ones keep the cars' pace: a truck stuck behind a slow lorry cannot overtake.
+struct Kind {
+    const char* model;
+    Vector3 size, centre;
+    float mass, engineForce, halfTrack, frontAxle, rearAxle, pace;
+};
+const Kind kKinds[] = {
+    {"traffic_car", {1.8f, 1.3f, 4.3f}, {0, 0.35f, 0}, 1200, 4000, 0.8f, 1.35f, -1.35f, 1.0f},
+    {"traffic_van", {2.0f, 2.2f, 5.0f}, {0, 0.8f, 0}, 2200, 8000, 0.9f, 1.6f, -1.7f, 1.0f},
+    {"traffic_bus", {2.5f, 2.9f, 11.0f}, {0, 1.2f, 0}, 9000, 36000, 1.15f, 3.6f, -3.2f, 1.0f},
+    {"traffic_truck", {2.4f, 3.1f, 8.5f}, {0, 1.3f, 0}, 8000, 32000, 1.1f, 2.9f, -2.8f, 1.0f},
+};
+// One in ten of each ten vehicles made is a bus, one a lorry, two are vans.
+constexpr int kMix[] = {0, 0, 1, 0, 3, 0, 1, 0, 2, 0};
 
 }  // namespace
 
@@ -37,13 +56,22 @@ bool GeradorTrafego::livre(Vector3 position) const {
     return true;
 }
 
+bool GeradorTrafego::foraDeVista(Vector3 position) const {
+    if (!Jogador) return true;
+    const Vector3 d = position - Jogador->transform.position();
+    if (RaioMaximo > 0 && d.magnitude() > RaioMaximo) return false;
+    if (DistanciaVisivel <= 0 || d.magnitude() > DistanciaVisivel) return true;
+    const Vector3 ahead = Jogador->transform.forward();
+    return d.x * ahead.x + d.z * ahead.z < 0;  // behind the player
+}
+
 bool GeradorTrafego::pontoLivre(int& node, int& next) {
     const RouteSearch& graph = gps->search();
     if (graph.size() == 0) return false;
     for (int t = 0; t < kTries; ++t) {
         const int n = world().random().range(0, graph.size());
         const Ponto& p = graph.pontos()[static_cast<size_t>(n)];
-        if (p.Destinos.empty() || !livre(p.posicao)) continue;
+        if (p.Destinos.empty() || !livre(p.posicao) || !foraDeVista(p.posicao)) continue;
         node = n;
         next = p.Destinos[static_cast<size_t>(
             world().random().range(0, static_cast<int>(p.Destinos.size())))];
@@ -64,19 +92,29 @@ void GeradorTrafego::criar() {
     Vector3 heading = to - from;
     heading.y = 0;
     if (heading.magnitude() > 0) car.transform.setRotation(Quaternion::lookRotation(heading));
+    const Kind& kind = kKinds[kMix[criados_ % std::size(kMix)]];
     auto& body = world().addComponent<RigidBody>(car);
-    body.mass = 1200;
+    body.mass = kind.mass;
     body.setKind(BodyKind::Dynamic);
     auto& box = world().addComponent<BoxCollider>(car);
-    box.size = {1.9f, 1.2f, 4.4f};
-    box.center = {0, 0.4f, 0};
+    box.size = kind.size;
+    box.center = kind.centre;
     auto& vehicle = world().addComponent<VehicleController>(car);
-    vehicle.engineForce = 4000;
+    vehicle.engineForce = kind.engineForce;
+    vehicle.brakeForce = kind.mass * 7.5f;
+    vehicle.halfTrack = kind.halfTrack;
+    vehicle.frontAxle = kind.frontAxle;
+    vehicle.rearAxle = kind.rearAxle;
+    // Low roll influence: the body does not heel over in a bend, so it never tips.
+    vehicle.rollInfluence = 0.02f;
     auto& mesh = world().addComponent<MeshRenderer>(car);
-    mesh.mesh = "car";
-    mesh.materialName = "Trafego" + std::to_string(criados_ % 6);
-    mesh.color = kColours[criados_ % 6];
+    mesh.mesh = kind.model;
+    // One material per colour: renderers sharing a material share its colour.
+    const size_t colour = (static_cast<size_t>(criados_) * 5 + 3) % std::size(kColours);
+    mesh.materialName = "Trafego" + std::to_string(colour);
+    mesh.color = kColours[colour];
     auto& driver = world().addComponent<Trafego>(car);
+    driver.Ritmo = kind.pace;
     driver.Gerador = this;
     driver.Anterior = node;
     driver.Alvo = next;
@@ -98,6 +136,15 @@ void GeradorTrafego::onTick() {
         const size_t before = frota_.size();
         criar();
         if (frota_.size() == before) break;  // no free point this frame
+    }
+    // A vehicle left far behind starts again nearer the player (its driver finds it a place).
+    if (RaioMaximo > 0 && Jogador) {
+        for (const Ref<SceneObject>& v : frota_) {
+            if (v && distance(v->transform.position(), Jogador->transform.position()) >
+                         RaioMaximo * 1.2f) {
+                if (auto* d = v->getComponent<Trafego>()) d->Alvo = -1;
+            }
+        }
     }
     Veiculos = static_cast<int>(frota_.size());
 }

@@ -1,13 +1,17 @@
 #pragma once
-// Keeps Quantidade traffic vehicles driving the GPS road graph: each is a car on the vehicle
-// controller (layer "Traffic", which the layer matrix keeps out of trigger volumes) with a
-// Trafego driver. Vehicles are made or removed at the next frame when Quantidade changes; new
-// ones appear on a random road point at least DistanciaJogador from the player and from the
-// other vehicles.
+// Keeps Quantidade traffic vehicles driving the GPS road graph: each is a car, van, bus or
+// truck on the vehicle controller (layer "Traffic", which the layer matrix keeps out of
+// trigger volumes) with a Trafego driver. Vehicles are made or removed at the next frame when
+// Quantidade changes; new ones appear on a random road point at least DistanciaJogador from
+// the player and from the other vehicles, out of the player's sight (behind the player, or
+// farther than DistanciaVisivel, where the haze hides them). With RaioMaximo set, they live
+// within that distance of the player, so the roads round the player stay busy: one that falls
+// farther behind starts again nearer.
 //
 // Scene fields: gps (whose graph they drive), Jogador (the player's vehicle, which they also
 // brake for), Quantidade (20; at most the "Config.Trafego" setting's bound, 100, with one log
-// line when more is asked), VelocidadeMaxima (m/s, 16), DistanciaJogador (m, 60).
+// line when more is asked), VelocidadeMaxima (m/s, 16), DistanciaJogador (m, 60),
+// DistanciaVisivel (m, 0: anywhere), RaioMaximo (m, 0: the whole map).
 // Run-time: Veiculos (how many drive now).
 #include <algorithm>
 #include <cmath>
@@ -30,6 +34,8 @@ class GeradorTrafego : public Component {
     int Quantidade = 20;
     float VelocidadeMaxima = 16;
     float DistanciaJogador = 60;
+    float DistanciaVisivel = 0;
+    float RaioMaximo = 0;
     int Veiculos = 0;
 
     void onTick() override;
@@ -53,12 +59,16 @@ class GeradorTrafego : public Component {
         FIELD(t, Quantidade);
         FIELD(t, VelocidadeMaxima);
         FIELD(t, DistanciaJogador);
+        FIELD(t, DistanciaVisivel);
+        FIELD(t, RaioMaximo);
         FIELD(t, Veiculos);
     }
 
   private:
     void criar();
     bool livre(Vector3 position) const;
+    // Out of the player's sight and within RaioMaximo of the player.
+    [[nodiscard]] bool foraDeVista(Vector3 position) const;
     void refreshGrid();
     static bool onGrid(Vector3 p) { return std::abs(p.x) < 1e9f && std::abs(p.z) < 1e9f; }
 

@@ -71,9 +71,17 @@ void Trafego::onPhysicsTick() {
     auto* vehicle = gameObject().getComponent<VehicleController>();
     if (!vehicle) return;
     const RouteSearch& graph = Gerador->gps->search();
+    if (transform().up().y < 0.5f) Alvo = -1;  // tipped over: start again elsewhere
     if (!graph.contains(Alvo)) {
         if (!Gerador->pontoLivre(Anterior, Alvo)) return;
+        // Upright, at rest, facing the way on.
         transform().setPosition(graph.posicao(Anterior) + Vector3{0, 1.2f, 0});
+        Vector3 heading = flat(graph.posicao(Alvo) - graph.posicao(Anterior));
+        if (heading.magnitude() > 0) transform().setRotation(Quaternion::lookRotation(heading));
+        if (auto* body = gameObject().getComponent<RigidBody>()) {
+            body->setVelocity({});
+            body->setAngularVelocity({});
+        }
         Gerador->moved();
     }
     const Vector3 position = transform().position();
@@ -90,7 +98,7 @@ void Trafego::onPhysicsTick() {
     const float error = yawBetween(forward, flat(target - position));
     const float bend = std::min(std::abs(error) / 90.0f, 1.0f);
     const float gap = gapAhead(position, forward);
-    float wanted = Gerador->VelocidadeMaxima * (1 - kBendSlowing * bend);
+    float wanted = Gerador->VelocidadeMaxima * Ritmo * (1 - kBendSlowing * bend);
     // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
     wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
     const float speed = vehicle->forwardSpeed();

@@ -4,7 +4,10 @@
 // vehicle ahead (traffic or the player). A vehicle that stands for kStuckSeconds (stuck, or
 // in a jam) is put back on a free road point.
 //
-// Fields (set by GeradorTrafego): Gerador, Alvo (the road point it heads for), Anterior.
+// A vehicle found tipped over (its roof more than 60 degrees from up) is put back too.
+//
+// Fields (set by GeradorTrafego): Gerador, Alvo (the road point it heads for), Anterior, Ritmo
+// (the share of the top speed it keeps: 1 for cars, less for buses and lorries).
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
@@ -25,6 +28,7 @@ class Trafego : public Component {
     Ref<GeradorTrafego> Gerador;
     int Alvo = -1;
     int Anterior = -1;
+    float Ritmo = 1;
 
     void onPhysicsTick() override;
 
@@ -32,6 +36,7 @@ class Trafego : public Component {
         FIELD(t, Gerador);
         FIELD(t, Alvo);
         FIELD(t, Anterior);
+        FIELD(t, Ritmo);
     }
 
   private:

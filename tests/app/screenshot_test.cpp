@@ -162,6 +162,61 @@ TEST_F(SceneShot, TheMapOpensOnItsGarageWithItsInterface) {
     EXPECT_TRUE(isSky(rgbAt(img, 1050, 60))) << "sky above the yard";
 }
 
+// The map's places as reference pictures, seen by the garage camera moved there with the
+// interface hidden: a highway on its hill, a town street, a toll plaza, the fuel station, a
+// depot and the garage. Each has a colour of its own where it stands in the picture.
+TEST_F(SceneShot, TheMapsPlacesLookTheirPart) {
+    ASSERT_FALSE(world->loadSceneNow("world"));
+    for (int i = 0; i < 3; ++i) app->frame(1.0f / 60);
+    world->findById("garageUI")->setActive(false);
+    world->findById("canvas")->setActive(false);
+    SceneObject& cam = *world->findById("garageCam");
+    auto at = [&](const char* id) -> const Transform& { return world->findById(id)->transform; };
+    struct Place {
+        const char* name;
+        Vector3 eye, target;
+        int x, y;  // a pixel of the place's own colour
+        bool (*looks)(Rgb);
+    };
+    const Transform& hill = at("H1_60");
+    const Vector3 hillTop = hill.position() + Vector3{0, hill.lossyScale().y / 2, 0};
+    const Transform& gate = at("toll1Gate");
+    const Transform& pumps = at("stationCanopy");
+    const Vector3 depot = at("depot1").position(), garage = at("garageShell").position();
+    const Place places[] = {
+        {"map_highway", hillTop - hill.forward() * 30 + hill.right() * 3.5f + Vector3{0, 3, 0},
+         hillTop + hill.forward() * 60 + Vector3{0, 1, 0}, 640, 650,
+         [](Rgb p) { return std::abs(p.r - p.g) < 12 && p.r > 50 && p.r < 140; }},  // asphalt
+        {"map_street",
+         {43, 3, -110},
+         {43, 2, 0},
+         640,
+         650,
+         [](Rgb p) { return std::abs(p.r - p.g) < 12 && p.r < 120; }},
+        {"map_toll", gate.position() - gate.forward() * 40 + gate.right() * 2 + Vector3{0, 1, 0},
+         gate.position(), 640, 200, [](Rgb p) { return p.b > p.r + 40; }},  // the canopy's band
+        {"map_station",
+         pumps.position() - at("stationZone").forward() * 35 - pumps.right() * 14 +
+             Vector3{0, -1, 0},
+         pumps.position() + Vector3{0, -3, 0}, 640, 300,
+         [](Rgb p) { return p.g > p.r + 30 && p.g > p.b + 20; }},  // the green canopy band
+        {"map_depot", depot + Vector3{-18, 6, -38}, depot + Vector3{0, 4, 0}, 640, 300,
+         [](Rgb p) { return p.r > p.b + 60; }},  // the warehouse's ochre walls
+        {"map_garage", garage + Vector3{45, 10, -30}, garage + Vector3{0, 5, 0}, 600, 285,
+         [](Rgb p) { return p.r > 100 && p.r > p.g + 40; }},  // its red roof
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        cam.transform.setPosition(p.eye);
+        cam.transform.lookAt(p.target);
+        Image img = more(p.name, 3);
+        EXPECT_TRUE(isSky(rgbAt(img, 640, 8))) << "sky at the top";
+        const Rgb c = rgbAt(img, p.x, p.y);
+        EXPECT_TRUE(p.looks(c)) << "at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " "
+                                << c.b;
+    }
+}
+
 }  // namespace
 }  // namespace rodovia::testing
 

@@ -22,6 +22,9 @@ class GpuMesh {
     void abandon() { vao_ = vbo_ = ibo_ = 0; }
 
     [[nodiscard]] GLsizei indexCount() const { return indexCount_; }
+    // The vertex array's name: GL hands them out in creation order, so it orders meshes the
+    // same way in every run (their addresses do not).
+    [[nodiscard]] GLuint vao() const { return vao_; }
     [[nodiscard]] Vector3 boundsCenter() const { return center_; }
     [[nodiscard]] float boundsRadius() const { return radius_; }
     // Where the renderer sorts this mesh among the others (addresses would change the draw

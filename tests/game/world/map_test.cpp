@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <queue>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio_module.h"
@@ -196,6 +198,54 @@ TEST(Map, TrafficDrivesTheRoadsAndFollowsItsSetting) {
     EXPECT_EQ(s.dump()["errors"], json::array());
 }
 
+// Traffic kept within 450 m of the player: on a highway there are cars ahead and behind, of
+// several kinds and colours; new ones appear out of sight; one that tips over is put back
+// upright.
+TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
+    GameSession s("world");
+    s.object("traffic").getComponent<GeradorTrafego>()->RaioMaximo = 450;
+    s.play({frames(2), start(), frames(2)});
+    SceneObject& stretch = s.object("H2_60");
+    const Vector3 at = stretch.transform.position() +
+                       Vector3{0, stretch.transform.lossyScale().y / 2 + 1.3f, 0} +
+                       stretch.transform.right() * 3.5f;
+    const Vector3 f = stretch.transform.forward();
+    s.play({{{"move", "truck"},
+             {"position", {at.x, at.y, at.z}},
+             {"rotation", {0, std::atan2(f.x, f.z) * 57.29578f, 0}}},
+            {{"frames", 250}, {"dt", 0.04}}});
+    const Vector3 player = s.object("truck").transform.position();
+    int near = 0;
+    std::set<std::string> kinds, colours;
+    for (SceneObject* v : s.world->findAllWithTag("Traffic")) {
+        near += distance(v->transform.position(), player) < 400;
+        kinds.insert(v->getComponent<MeshRenderer>()->mesh);
+        colours.insert(v->getComponent<MeshRenderer>()->materialName);
+    }
+    EXPECT_GE(near, 6) << "cars within 400 m of the player";
+    EXPECT_GE(kinds.size(), 3u);
+    EXPECT_GE(colours.size(), 5u);
+
+    // Ten more: each appears behind the player or beyond the haze.
+    auto fleet = s.world->findAllWithTag("Traffic");
+    s.object("settings").getComponent<Configuracoes>()->DefinirTrafego(30);
+    s.play({frames(30)});
+    const Vector3 ahead = s.object("truck").transform.forward();
+    int fresh = 0;
+    for (SceneObject* v : s.world->findAllWithTag("Traffic")) {
+        if (std::find(fleet.begin(), fleet.end(), v) != fleet.end()) continue;
+        ++fresh;
+        const Vector3 d = v->transform.position() - s.object("truck").transform.position();
+        EXPECT_TRUE(d.magnitude() > 250 || dot(d, ahead) < 0) << v->name << " appeared in sight";
+    }
+    EXPECT_EQ(fresh, 10);
+
+    SceneObject& car = *fleet[0];
+    car.transform.setRotation(Quaternion::euler({180, 0, 0}));
+    s.play({{{"frames", 20}, {"dt", 0.04}}});
+    EXPECT_GT(car.transform.up().y, 0.9f) << "put back on its wheels";
+}
+
 TEST(Map, TrafficNeverSetsOffARadar) {
     GameSession s("world");
     s.play({frames(2), start(), frames(5)});
@@ -299,6 +349,8 @@ float pastTheBarrier(GameSession& s) {
 
 TEST(Map, AClosedBarrierStopsATruckThatHasNotPaid) {
     GameSession s("world");
+    // No traffic: the truck is put on the lane twice, where a car coming up could stand.
+    s.object("settings").getComponent<Configuracoes>()->DefinirTrafego(0);
     s.play({frames(2), start(), frames(5)});
     approachToll(s);
     EXPECT_LT(pastTheBarrier(s), 0) << "held at the arm";
@@ -396,6 +448,12 @@ TEST(Map, TrafficBrakesForTheCarAheadInsteadOfRunningIntoIt) {
     for (int i = 0; i < 10; ++i) to = gps.search().pontos()[static_cast<size_t>(to)].Destinos[0];
     placeOnLane(s, behind, from);
     placeOnLane(s, ahead, to);
+    // The player stands 60 m further on, out of their way (traffic lives near the player).
+    int past = to;
+    for (int i = 0; i < 10; ++i)
+        past = gps.search().pontos()[static_cast<size_t>(past)].Destinos[0];
+    const Vector3 stand = gps.search().posicao(past) + Vector3{0, 1.3f, 0};
+    s.play({{{"move", "truck"}, {"position", {stand.x, stand.y, stand.z}}}});
     ahead.getComponent<Trafego>()->enabled = false;
     ahead.getComponent<VehicleController>()->setCommand(DriveCommand{0, 0, 0, true});
     s.play({{{"frames", 400}, {"dt", 0.04}}});
