@@ -19,9 +19,12 @@ BUTTONS = {
     "Sobre": "button.about",
     "MostrarFPS": "button.fps",
     "Abastecer": "button.refuel",
+    "Recuperar": "button.recover",
     "BotaoCamera": "button.camera",
     "Garagem": "button.garage",
     "Pausa": "button.pause",
+    "Ajustes": "button.settings",
+    "GPS": "button.gps",
     "Destino Cidade": "button.destinationTown",
     "Destino Depósito": "button.destinationDepot",
     "Destino Posto": "button.destinationFuel",
@@ -91,8 +94,10 @@ BUTTONS = {
 # A fixed label's text (a pattern; its groups become the arguments) -> text key.
 LABELS = [
     (r"Posto", "label.fuelStation", []),
+    (r"Pausa", "label.paused", []),
     (r"Carregando", "label.loading", []),
     (r"Sem combustível!.*", "label.outOfFuel", []),
+    (r"Recuperando o caminhão\.\.\.", "label.recovering", []),
     (r"Multa por excesso de velocidade!", "label.fine", []),
     (r"Rodas", "label.wheels", []),
     (r"Dinheiro insuficiente", "label.notEnoughMoney", []),

@@ -25,6 +25,7 @@
 #include "game/road/Trabalho.h"
 #include "game/road/TriggerCancela.h"
 #include "game/state/DataGame.h"
+#include "game/world/Recuperar.h"
 
 namespace rodovia {
 
@@ -270,6 +271,7 @@ void Journey::steer() {
 }
 
 void Journey::drive(const Leg& leg) {
+    click("gpsButton");  // opens the destinations
     click(fmt::format("dest{}", leg.destination));
     GPS& gps = comp<GPS>("gps");
     if (!gps.gpsAtivado || gps.rota.empty())
@@ -421,6 +423,13 @@ void Journey::play() {
         throw Failure("the start button did not bring the truck to life");
     event("started the drive: garage hidden, chase camera on");
     frames(50);  // settle on the suspension; the GPS and the traffic come up
+    // The recover button once: after its fade the truck stands on the nearest lane point.
+    click("recoverButton");
+    frames(40);
+    if (comp<Recuperar>("recover").recovering() || shown("recoverFade"))
+        throw Failure("the recover button did not put the truck back on the lane");
+    event("recovered: upright on the nearest lane, facing along it");
+    frames(30);
 
     r_.fuelPricePerUnit = comp<Gasolina>("fuel").PrecoLitro;
     drive(Leg{4, "depotPanel2", {{"radar1", -20}}});
@@ -447,9 +456,11 @@ void Journey::play() {
     waitUntil([&] { return !comp<Abastecer>("station").enabled; }, 900, "a full tank");
     frame();
 
+    click("gpsButton");  // the map panel holds the teleports and the garage
     click("city1Button");
     event("teleported home with the town 1 button");
     frames(25);
+    click("gpsButton");
     loadAndWait("world", [&] { click("toGarage"); });
     event("back in the garage");
     loadAndWait("world_workshop", [&] { click("toWorkshop"); });

@@ -229,17 +229,17 @@ struct VehicleController::Rig {
         // Forward is up x axle in the suspension's maths: an axle along -x drives along +z.
         const btVector3 down(0, -1, 0), axle(-1, 0, 0);
         std::vector<AxleSpec> axles;
-        float halfTrack = c.halfTrack, radius = c.wheelRadius;
+        float half = c.halfTrack, radius = c.wheelRadius;
         if (const VehicleSpec* s = c.spec()) {
             axles = s->axles;
-            halfTrack = s->track / 2;
+            half = s->track / 2;
             radius = s->wheelRadius;
         } else {
             axles = {{c.frontAxle, true, c.allWheelDrive}, {c.rearAxle, false, true}};
         }
         btRaycastVehicle::btVehicleTuning t = tuning(c);
         for (size_t a = 0; a < axles.size(); ++a) {
-            for (float x : {-halfTrack, halfTrack}) {
+            for (float x : {-half, half}) {
                 btWheelInfo& w =
                     vehicle.addWheel(btVector3(x, c.mountHeight, axles[a].z), down, axle,
                                      c.suspensionRestLength, radius, t, axles[a].steered);
@@ -349,15 +349,15 @@ VehicleController::Pull VehicleController::enginePull(const DriveCommand& cmd, b
     } else {
         if (gear_ < 1) gear_ = 1;
         // One shift a tick at most, so a long step cannot skip the gears in between.
-        const float inGear = wheelRpm * s.gears[gear_ - 1] * s.finalDrive;
+        const float inGear = wheelRpm * s.gears[static_cast<size_t>(gear_ - 1)] * s.finalDrive;
         if (inGear > e.shiftUpRpm && gear_ < top) {
             ++gear_;
         } else if (inGear < e.shiftDownRpm && gear_ > 1) {
-            const float below = wheelRpm * s.gears[gear_ - 2] * s.finalDrive;
+            const float below = wheelRpm * s.gears[static_cast<size_t>(gear_ - 2)] * s.finalDrive;
             if (below < e.shiftUpRpm * 0.95f) --gear_;
         }
     }
-    const float ratio = (gear_ < 0 ? s.reverseGear : s.gears[gear_ - 1]) * s.finalDrive;
+    const float ratio = (gear_ < 0 ? s.reverseGear : s.gears[static_cast<size_t>(gear_ - 1)]) * s.finalDrive;
     // Below idle the clutch slips: the engine runs at idle (or above it, under throttle).
     const float pedal = reverse ? cmd.brake : cmd.throttle;
     const float geared = wheelRpm * ratio;
@@ -427,6 +427,7 @@ void VehicleController::onPhysicsTick() {
         cmd.steer = (in.keyHeld(rightKey) ? 1.0f : 0.0f) - (in.keyHeld(leftKey) ? 1.0f : 0.0f);
         cmd.handbrake = in.keyHeld(handbrakeKey);
     }
+    if (holdBrakes) cmd = DriveCommand{0, 0, cmd.steer, true};
     float brake = 0;
     bool reverse = false;
     if (cmd.throttle > 0 && cmd.brake == 0) {
@@ -534,6 +535,7 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
     FIELD(t, steerSpeed);
     FIELD(t, steerFadeSpeed);
     FIELD(t, engineOn);
+    FIELD(t, holdBrakes);
     FIELD(t, dragCoefficient);
     FIELD(t, rollingResistance);
     FIELD(t, throttleKey);

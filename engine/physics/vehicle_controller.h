@@ -54,6 +54,7 @@ struct DriveCommand {
 
 class VehicleController : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::InputTarget); }
     // Geometry.
     float wheelRadius = 0.5f;
     float halfTrack = 0.9f;     // |x| of the wheels
@@ -80,6 +81,7 @@ class VehicleController : public Component {
     float steerSpeed = 90;     // degrees per second
     float steerFadeSpeed = 0;  // m/s where the lock is halved; 0: the same lock at any speed
     bool engineOn = true;      // false: no drive at all (an empty tank); brakes and steering work
+    bool holdBrakes = false;   // true: every brake held and no drive (parked at a pump)
     float dragCoefficient = 0.8f;
     float rollingResistance = 0.015f;
 

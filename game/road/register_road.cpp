@@ -6,6 +6,8 @@
 #include "game/road/Pedagio.h"
 #include "game/road/Radar.h"
 #include "game/road/SpeedOMeter.h"
+#include "game/road/Entregas.h"
+#include "game/road/Tanque.h"
 #include "game/road/Trabalho.h"
 #include "game/road/TriggerCancela.h"
 
@@ -20,6 +22,8 @@ void registerRoadTypes(TypeRegistry& registry) {
     registry.add<SpeedOMeter>("SpeedOMeter");
     registry.add<Radar>("Radar");
     registry.add<Trabalho>("Trabalho");
+    registry.add<Tanque>("Tanque");
+    registry.add<Entregas>("Entregas");
 }
 
 }  // namespace rodovia

@@ -3,6 +3,7 @@
 #include "game/world/GeradorTrafego.h"
 #include "game/world/OffCanvas.h"
 #include "game/world/Otimizacao.h"
+#include "game/world/Recuperar.h"
 #include "game/world/TP_Script.h"
 #include "game/world/Teleporting.h"
 #include "game/world/Trafego.h"
@@ -18,6 +19,7 @@ void registerWorldTypes(TypeRegistry& registry) {
     registry.add<Otimizacao>("Otimizacao");
     registry.add<GeradorTrafego>("GeradorTrafego");
     registry.add<Trafego>("Trafego");
+    registry.add<Recuperar>("Recuperar");
 }
 
 }  // namespace rodovia

@@ -401,10 +401,11 @@ void GlRenderer::collect(World& world) {
     items_.clear();
     lineCount_ = 0;
     WorldMatrices matrices;
-    for (const auto& owned : world.objects()) {
-        const SceneObject& o = *owned;
+    for (Component* r : world.listed(ComponentList::Renderer)) {
+        if (!r->enabled) continue;
+        const SceneObject& o = r->gameObject();
         if (!o.activeInHierarchy()) continue;
-        if (auto* mr = o.getComponent<MeshRenderer>(); mr && mr->enabled) {
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             // A model that cannot be loaded is the library's stand-in, logged once.
             const GpuMesh* m = &gpuMesh(mr->drawnMesh());
             const Material& mat = mr->drawnMaterial();
@@ -422,7 +423,7 @@ void GlRenderer::collect(World& world) {
             item.transparent = mat.color.a < 0.999f;
             items_.push_back(item);
         }
-        if (auto* lr = o.getComponent<LineRenderer>(); lr && lr->enabled && lr->points.size() > 1) {
+        if (auto* lr = dynamic_cast<LineRenderer*>(r); lr && lr->points.size() > 1) {
             if (lineCount_ == lines_.size()) lines_.emplace_back();
             Line& line = lines_[lineCount_++];
             line.line = lr;
@@ -453,9 +454,10 @@ void GlRenderer::onRender(World& world) {
     collect(world);
 
     cameras_.clear();
-    for (const auto& o : world.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* c = o->getComponent<Camera>(); c && c->enabled) cameras_.push_back(c);
+    for (Component* c : world.listed(ComponentList::Camera)) {
+        if (c->enabled && c->gameObject().activeInHierarchy()) {
+            cameras_.push_back(static_cast<Camera*>(c));
+        }
     }
     // The main camera as Camera::main finds it (the first enabled one tagged "MainCamera", in
     // scene order), without the list that builds.

@@ -6,9 +6,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/math/quaternion.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/ui/button.h"
 #include "engine/vehicle/vehicle_table.h"
 #include "game/cameras/CamConfig.h"
+#include "game/navigation/GPS.h"
+#include "game/navigation/SeletorDestino.h"
+#include "game/road/Entregas.h"
+#include "game/road/Trabalho.h"
 #include "game/state/DataGame.h"
 #include "tests/game/game_session.h"
 
@@ -54,6 +61,95 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
         EXPECT_LT(cam.z, tail - 3);
         EXPECT_GT(cam.y, roof);
     }
+}
+
+TEST(MapTrucks, AnEmptyTankCutsTheDriveAndThePumpHoldsTheTruckUntilItIsFull) {
+    GameSession s("world");
+    s.play({frames(2), {{"click", "start0"}}, frames(30)});
+    auto& vehicle = *s.object("truck").getComponent<VehicleController>();
+    auto speed = [&] { return vehicle.forwardSpeed(); };
+    auto set = [](const char* id, const char* component, const char* field, json value) {
+        return json{{"set", id}, {"component", component}, {"field", field}, {"value", value}};
+    };
+    s.play({set("fuel", "Gasolina", "GasolinaTruck", 0.001),
+            frames(2),
+            {{"hold", "w"}, {"held", true}},
+            frames(120)});
+    EXPECT_FALSE(vehicle.engineOn);
+    EXPECT_LT(std::abs(speed()), 0.1f) << "no fuel, no pull";
+    // At the pump: held while it fills (quickly here), then the engine pulls again.
+    s.play({set("fuel", "Gasolina", "Velocidade", 50.0),
+            {{"call", "station"}, {"component", "Abastecer"}, {"operation", "AbastecerTruck"}},
+            frames(10)});
+    EXPECT_TRUE(vehicle.holdBrakes);
+    EXPECT_LT(std::abs(speed()), 0.1f);
+    s.play({frames(150)});
+    EXPECT_FALSE(vehicle.holdBrakes);
+    EXPECT_TRUE(vehicle.engineOn);
+    EXPECT_GT(speed(), 1) << "full again, it drives";
+}
+
+TEST(MapTrucks, RecoverPutsAFlippedTruckUprightOnTheNearestLaneFacingAlongIt) {
+    GameSession s("world");
+    s.play({frames(2), {{"click", "start0"}}, frames(30)});
+    auto& body = *s.object("truck").getComponent<RigidBody>();
+    const Vector3 off = s.object("truck").transform.position() + Vector3{7, 0.5f, 4};
+    body.setPosition(off);
+    body.setRotation(Quaternion::euler(0, 70, 180));  // on its roof, askew, off the lane
+    s.play({frames(60)});
+    ASSERT_LT(s.object("truck").transform.up().y, 0) << "it lies on its roof";
+    s.play({{{"click", "recoverButton"}}, frames(5)});
+    EXPECT_TRUE(s.active("recoverFade")) << "the fade shows first";
+    s.play({frames(60)});
+    EXPECT_FALSE(s.active("recoverFade"));
+    const Transform& truck = s.object("truck").transform;
+    EXPECT_GT(truck.up().y, 0.99f);
+    EXPECT_LT(body.velocity().magnitude(), 0.5f);
+    // On a lane point, facing the next point of that lane.
+    const GPS& gps = *s.object("gps").getComponent<GPS>();
+    const Point* on = nullptr;
+    for (const Point& p : gps.points) {
+        const Vector3 d = p.position - truck.position();
+        if (std::sqrt(d.x * d.x + d.z * d.z) < 0.3f && !p.neighbours.empty()) on = &p;
+    }
+    ASSERT_NE(on, nullptr);
+    const Vector3 along =
+        gps.points[static_cast<size_t>(on->neighbours.front())].position - on->position;
+    const Vector3 f = truck.forward();
+    const float cos =
+        (f.x * along.x + f.z * along.z) /
+        (std::sqrt(f.x * f.x + f.z * f.z) * std::sqrt(along.x * along.x + along.z * along.z));
+    EXPECT_GT(cos, 0.99f);
+    // The key does the same.
+    body.setRotation(Quaternion::euler(0, 0, 90));
+    s.play({frames(30), {{"press", "r"}}, frames(60)});
+    EXPECT_GT(truck.up().y, 0.99f);
+}
+
+TEST(MapJobs, ACargoGoesToAnotherDepotTheGpsRoutesThereAndOnlyThereItIsDelivered) {
+    GameSession s("world");
+    s.play({frames(2), {{"click", "start0"}}, frames(30)});
+    // The player stands at depot 2 and takes cargo 3.
+    s.object("depotPanel2").setActive(true);
+    ASSERT_TRUE(s.object("depot2Cargo3").getComponent<Button>()->click());
+    s.play({frames(2)});
+    const auto& jobs = *s.object("jobs").getComponent<Trabalho>();
+    EXPECT_EQ(jobs.IdCarga, 3);
+    EXPECT_EQ(s.object("deliveries").getComponent<Entregas>()->Destino, 2);
+    EXPECT_EQ(s.object("destinations").getComponent<SeletorDestino>()->Escolhido, 5)
+        << "the GPS routes to depot 3";
+    EXPECT_TRUE(s.object("gps").getComponent<GPS>()->gpsAtivado);
+    EXPECT_FALSE(s.active("depot2Deliver")) << "no delivery where the cargo was taken";
+    EXPECT_FALSE(s.active("depot1Deliver"));
+    EXPECT_TRUE(s.active("depot3Deliver"));
+    // Delivered there, the job is done and no depot offers a delivery.
+    const float before = DataGame::Dinheiro;
+    s.object("depotPanel3").setActive(true);
+    ASSERT_TRUE(s.object("depot3Deliver").getComponent<Button>()->click());
+    s.play({frames(2)});
+    EXPECT_FLOAT_EQ(DataGame::Dinheiro - before, jobs.ValorCargas[2]);
+    for (const char* id : {"depot1Deliver", "depot2Deliver", "depot3Deliver"})
+        EXPECT_FALSE(s.active(id)) << id;
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "game/world/Recuperar.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/rigid_body.h"
+
+namespace rodovia {
+
+void Recuperar::onTick() {
+    if (!Tecla.empty() && input().keyDown(Tecla) && !recovering()) pendente_ = 0;
+    if (!recovering()) return;
+    if (SceneObject* fade = Tela.get()) fade->setActive(true);
+    pendente_ += time().deltaTime;
+    if (pendente_ < Espera) return;
+    placeOnLane();
+    pendente_ = -1;
+    if (SceneObject* fade = Tela.get()) fade->setActive(false);
+}
+
+void Recuperar::placeOnLane() {
+    SceneObject& truck = *Veiculo;
+    const std::vector<Point>& points = gps->points;
+    const Vector3 at = truck.transform.position();
+    size_t nearest = points.size();
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].neighbours.empty()) continue;
+        const Vector3 d = points[i].position - at;
+        const float d2 = d.x * d.x + d.z * d.z;
+        if (d2 < best) {
+            best = d2;
+            nearest = i;
+        }
+    }
+    if (nearest == points.size()) return;  // no lanes: stay put
+    const Point& p = points[nearest];
+    const Vector3 next = points.at(static_cast<size_t>(p.neighbours.front())).position;
+    const float yaw = std::atan2(next.x - p.position.x, next.z - p.position.z) * 57.29578f;
+    const Vector3 to = p.position + Vector3{0, Altura, 0};
+    const Quaternion upright = Quaternion::euler(0, yaw, 0);
+    if (auto* body = truck.getComponent<RigidBody>()) {
+        body->setPosition(to);
+        body->setRotation(upright);
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    } else {
+        truck.transform.setPosition(to);
+        truck.transform.setRotation(upright);
+    }
+}
+
+}  // namespace rodovia
