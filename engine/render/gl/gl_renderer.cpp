@@ -109,6 +109,11 @@ glm::vec3 skyAlong(const RenderSettings& s, glm::vec3 dir) {
     return glm::mix(linear3(s.skyHorizon), linear3(s.groundColor), std::clamp(-up * 6, 0.f, 1.f));
 }
 
+float toSrgb(float c) {
+    c = std::clamp(c, 0.0f, 1.0f);
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
+}
+
 bool hasExtension(const char* name) {
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -175,10 +180,12 @@ std::optional<std::string> GlRenderer::build() {
            sp.uniform("uSunLight"),    sp.uniform("uSkyLight"),
            sp.uniform("uGroundLight"), sp.uniform("uEye"),
            sp.uniform("uFogDensity"),  sp.uniform("uFogColor"),
-           sp.uniform("uUnlit"),       sp.uniform("uTextured")};
+           sp.uniform("uUnlit"),       sp.uniform("uTextured"),
+           sp.uniform("uEncode")};
     const GlProgram& kp = sky_;
     ku_ = {kp.uniform("uRay"),    kp.uniform("uZenith"), kp.uniform("uHorizon"),
-           kp.uniform("uGround"), kp.uniform("uToSun"),  kp.uniform("uSunLight")};
+           kp.uniform("uGround"), kp.uniform("uToSun"),  kp.uniform("uSunLight"),
+           kp.uniform("uEncode")};
     shadowViewProj_ = shadow_.uniform("uLightViewProj");
     compositeEncode_ = composite_.uniform("uEncode");
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -478,7 +485,10 @@ void GlRenderer::onRender(World& world) {
         1, static_cast<int>(std::lround(static_cast<float>(height_) * stats_.renderScale)));
     const int asked = settings.samples > 0 ? settings.samples : (software_ ? 1 : t.samples);
     const int samples = std::clamp(asked, 1, maxSamples_);
-    prepareTarget(sceneW_, sceneH_, samples);
+    // At full scale with one sample the scene goes straight onto the screen: a target would
+    // only add a full-screen pass (and, on tile-based GPUs, its memory traffic).
+    direct_ = sceneW_ == width_ && sceneH_ == height_ && samples == 1;
+    if (!direct_) prepareTarget(sceneW_, sceneH_, samples);
     stats_.samples = samples;
 
     auto viewOf = [&](const Camera& c) {
@@ -535,8 +545,8 @@ void GlRenderer::onRender(World& world) {
     // Every attachment is cleared at once at the start (a full clear is the cheap one on
     // software rasterisers and tile-based GPUs alike); a first camera over the whole screen
     // that clears to a colour gives it its colour.
-    glBindFramebuffer(GL_FRAMEBUFFER, targetSamples_ > 1 ? msFbo_ : targetFbo_);
-    if (!es_) glEnable(kFramebufferSrgb);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : targetSamples_ > 1 ? msFbo_ : targetFbo_);
+    if (!es_ && !direct_) glEnable(kFramebufferSrgb);
     glViewport(0, 0, sceneW_, sceneH_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -552,6 +562,8 @@ void GlRenderer::onRender(World& world) {
                                 v3(first->gameObject().transform.rotation() * Vector3::forward()));
         }
     }
+    // An sRGB target encodes what it is cleared to; the screen takes it encoded already.
+    if (direct_) backdrop = {toSrgb(backdrop.r), toSrgb(backdrop.g), toSrgb(backdrop.b)};
     glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -571,7 +583,7 @@ void GlRenderer::onRender(World& world) {
     }
     stats_.culled = static_cast<int>(items_.size()) - seen;
 
-    composite();
+    if (!direct_) composite();
     // Leave the state plain for whatever draws next (the GUI).
     glBindVertexArray(0);
     glUseProgram(0);
@@ -677,6 +689,7 @@ void GlRenderer::renderCamera(const Camera& c, const View& v, bool cleared) {
         switch (c.clearFlags) {
             case CameraClear::SolidColor:
             case CameraClear::Skybox:  // the sky is drawn after the opaque scene, where seen
+                if (direct_) colour = {toSrgb(colour.r), toSrgb(colour.g), toSrgb(colour.b)};
                 glClearColor(colour.r, colour.g, colour.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
@@ -723,6 +736,7 @@ void GlRenderer::renderCamera(const Camera& c, const View& v, bool cleared) {
     glUniform1f(su_.fogDensity, v.orthographic ? 0.0f : settings.fogDensity);
     glUniform3fv(su_.fogColor, 1, glm::value_ptr(linear3(settings.skyHorizon)));
     glUniform1i(su_.unlit, 0);
+    glUniform1i(su_.encode, direct_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowMap_ : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -742,6 +756,7 @@ void GlRenderer::drawSky(const View& v) {
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id());
     glUniformMatrix3fv(ku_.ray, 1, GL_FALSE, glm::value_ptr(v.ray));
+    glUniform1i(ku_.encode, direct_ ? 1 : 0);
     glUniform3fv(ku_.zenith, 1, glm::value_ptr(linear3(settings.skyZenith)));
     glUniform3fv(ku_.horizon, 1, glm::value_ptr(linear3(settings.skyHorizon)));
     glUniform3fv(ku_.ground, 1, glm::value_ptr(linear3(settings.groundColor)));

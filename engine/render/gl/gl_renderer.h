@@ -3,9 +3,10 @@
 // shadow map (soft edges), ambient light from the sky's gradient, distance fog, sRGB output.
 // Each enabled camera draws in depth order into its viewport, seeing its culling mask's layers;
 // renderers outside a camera's view are culled, and renderers sharing a mesh and a texture go
-// out in one instanced draw call. The 3D scene goes into an sRGB target at the render scale
-// (multisampled where the quality asks for it), which is then drawn over the whole screen,
-// so the GUI that follows keeps the screen's resolution. A steady frame allocates nothing and
+// out in one instanced draw call. Below full scale, or multisampled, the 3D scene goes into an
+// sRGB target at the render scale, which is then drawn over the whole screen, so the GUI that
+// follows keeps the screen's resolution; at full scale with one sample it goes straight onto
+// the screen, encoded to sRGB in the shaders. A steady frame allocates nothing and
 // uniforms are looked up once. Meshes come from the World's MeshLibrary and textures from
 // main-memory Textures; their GL copies, the programs and the targets belong to this renderer
 // and die with it, so it must be destroyed while its GL context is current. When the context
@@ -70,10 +71,10 @@ class GlRenderer : public Renderer {
     struct View;
     struct SceneUniforms {
         GLint viewProj, lightViewProj, shadowTaps, shadowDepthPerMetre, shadowTexel, toSun,
-            sunLight, skyLight, groundLight, eye, fogDensity, fogColor, unlit, textured;
+            sunLight, skyLight, groundLight, eye, fogDensity, fogColor, unlit, textured, encode;
     };
     struct SkyUniforms {
-        GLint ray, zenith, horizon, ground, toSun, sunLight;
+        GLint ray, zenith, horizon, ground, toSun, sunLight, encode;
     };
     GlRenderer() = default;
     std::optional<std::string> build();
@@ -115,6 +116,7 @@ class GlRenderer : public Renderer {
     int shadowTaps_ = 2;
     float drawDistance_ = 1;
     int nextMeshOrder_ = 0;
+    bool direct_ = false;  // this frame's scene goes straight onto the screen
     GLuint instanceBuffer_ = 0, identityInstance_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;

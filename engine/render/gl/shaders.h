@@ -2,7 +2,8 @@
 // The renderer's shaders, written once for OpenGL ES 3.0 and GL 3.3 core: the window's
 // preamble ("#version 300 es" with highp, or "#version 330 core") goes in front of each.
 // Lighting happens in linear light; colours come in linear and leave linear into the sRGB
-// scene target, whose writes encode them; the composite puts the scene on the screen.
+// scene target, whose writes encode them (the composite then puts the scene on the screen), or,
+// drawn straight onto the screen (full scale, one sample), are encoded here (uEncode).
 
 namespace rodovia::shaders {
 
@@ -59,7 +60,16 @@ uniform float uFogDensity;
 uniform vec3 uFogColor;
 uniform float uShadowTexel;
 uniform float uShadowDepthPerMetre;
+uniform int uEncode;
 out vec4 outColor;
+// Linear to sRGB from square roots (within 0.002 of the exact curve); pow costs far more on
+// software rasterisers and small GPUs.
+vec3 toSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
+                 0.0, 1.0);
+}
 
 float sunVisible(float facing) {
     if (uShadowTaps == 0) return 1.0;
@@ -100,7 +110,7 @@ void main() {
         float d = length(vWorld - uEye) * uFogDensity;
         color = mix(color, uFogColor, 1.0 - exp(-d * d));
     }
-    outColor = vec4(color, base.a);
+    outColor = vec4(uEncode == 1 ? toSrgb(color) : color, base.a);
 }
 )";
 
@@ -143,7 +153,16 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunLight;
+uniform int uEncode;
 out vec4 outColor;
+// Linear to sRGB from square roots (within 0.002 of the exact curve); pow costs far more on
+// software rasterisers and small GPUs.
+vec3 toSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
+                 0.0, 1.0);
+}
 void main() {
     vec3 dir = normalize(vRay);
     float up = dir.y;
@@ -156,7 +175,7 @@ void main() {
     float glow = s4 * s4 * s4;  // sun^12
     float disc = smoothstep(0.9992, 0.9996, sun);
     color += uSunLight * (disc * 4.0 + glow * 0.12) * step(0.0, up);
-    outColor = vec4(color, 1.0);
+    outColor = vec4(uEncode == 1 ? toSrgb(color) : color, 1.0);
 }
 )";
 

@@ -94,9 +94,9 @@ TEST_F(GlRendererTest, RenderersOfOneMeshGoOutInOneDrawCall) {
     }
     thing("cube", {0, 0, -60}, Color::white());  // behind the camera
     draw();
-    // The sky, one instanced draw for the cubes in view, one for the shadow map, and the
-    // scene target put on the screen.
-    EXPECT_EQ(renderer->stats().drawCalls, 4);
+    // The sky, one instanced draw for the cubes in view, and one for the shadow map (at full
+    // scale with one sample the scene goes straight onto the screen).
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
     EXPECT_EQ(renderer->stats().culled, 1);
     EXPECT_GE(renderer->stats().triangles, 100 * 12);
 }
@@ -200,10 +200,11 @@ TEST_F(GlRendererTest, QualityTiersSetTheRenderScaleAndTheShadowPass) {
     struct Case {
         RenderQuality quality;
         float scale;    // automatic, on a 1280x720 screen
-        int drawCalls;  // cube, sky, composite, and the shadow map where there are shadows
+        int drawCalls;  // cube, sky, the shadow map where there are shadows, and the scene
+                        // target put on the screen where it is scaled
     };
     for (const Case& c : {Case{RenderQuality::Low, 0.5f, 3}, Case{RenderQuality::Medium, 0.75f, 4},
-                          Case{RenderQuality::High, 1.0f, 4}}) {
+                          Case{RenderQuality::High, 1.0f, 3}}) {
         renderer->settings.quality = c.quality;
         Image img = draw();
         const auto tier = static_cast<int>(c.quality);
@@ -252,7 +253,7 @@ TEST_F(GlRendererTest, AnOrthographicSkyIsClearedToItsOneColourNotShaded) {
     Camera& top = camera({0, 50, 0}, {90, 0, 0});
     top.orthographic = true;
     Image img = draw();
-    EXPECT_EQ(renderer->stats().drawCalls, 1) << "only the composite: no sky pass";
+    EXPECT_EQ(renderer->stats().drawCalls, 0) << "no sky pass";
     // Looking straight down, every ray sees the ground colour (sRGB 0.36, 0.34, 0.3).
     const Rgb p = rgbAt(img, 640, 360);
     EXPECT_NEAR(p.r, 92, 2);
