@@ -33,10 +33,15 @@ void WindowedApp::showSaving() {
     GuiStyle style;
     style.alignment = TextAnchor::MiddleCenter;
     style.fontSize = std::max(24, s.height / 16);
-    style.textColor = Color::white();
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    // White on a dark shadow: readable over sky and asphalt alike.
+    const float off = std::max(2.0f, h / 360);
+    style.textColor = Color::black();
+    world_.gui().label({off, h * 0.4f + off, w, h * 0.2f}, "saving…", style);
+    style.textColor = Color::white();
     world_.gui().label({0, h * 0.4f, w, h * 0.2f}, "saving…", style);
     for (WindowLayer* layer : layers_) layer->draw(world_);
+    saveAskedScreenshot();
     window_.swap();
 }
 
@@ -110,6 +115,12 @@ void WindowedApp::pumpEvents() {
 }
 
 void WindowedApp::present() {
+    saveAskedScreenshot();
+    window_.swap();
+    if (framesShown_++ == 0 && firstFrame_) firstFrame_();
+}
+
+void WindowedApp::saveAskedScreenshot() {
     if (screenshotPath_) {
         const PixelSize s = window_.drawableSize();
         screenshotError_ = writePng(*screenshotPath_, readFramebuffer(s.width, s.height));
@@ -120,8 +131,6 @@ void WindowedApp::present() {
         }
         screenshotPath_.reset();
     }
-    window_.swap();
-    if (framesShown_++ == 0 && firstFrame_) firstFrame_();
 }
 
 void WindowedApp::frame(float dt) {

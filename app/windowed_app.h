@@ -49,7 +49,8 @@ class WindowedApp {
     // Asked between frames: once it says true (a quit signal), run() ends.
     void setStopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
 
-    // The next frame is saved as PNG before it is shown; errors reach the World's log.
+    // The next frame (or "saving…" picture) is saved as PNG before it is shown; errors reach
+    // the World's log.
     void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     // Where F12 puts its pictures.
     void setScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
@@ -68,6 +69,7 @@ class WindowedApp {
     bool handleOwn(const void* event);  // the SDL_Event, kept out of this header
     void pause(bool paused);
     void present();
+    void saveAskedScreenshot();
     void quitAndSave();
     // While the final save retries: the last picture again with "saving…" over it.
     void showSaving();

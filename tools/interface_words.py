@@ -23,6 +23,8 @@ BUTTONS = {
     "BotaoCamera": "button.camera",
     "Garagem": "button.garage",
     "Pausa": "button.pause",
+    "Ajustes": "button.settings",
+    "GPS": "button.gps",
     "Destino Cidade": "button.destinationTown",
     "Destino Depósito": "button.destinationDepot",
     "Destino Posto": "button.destinationFuel",
@@ -92,6 +94,7 @@ BUTTONS = {
 # A fixed label's text (a pattern; its groups become the arguments) -> text key.
 LABELS = [
     (r"Posto", "label.fuelStation", []),
+    (r"Pausa", "label.paused", []),
     (r"Carregando", "label.loading", []),
     (r"Sem combustível!.*", "label.outOfFuel", []),
     (r"Recuperando o caminhão\.\.\.", "label.recovering", []),

@@ -1057,18 +1057,21 @@ def driving_ui():
                [call("menu", "Menu", "ChangeScene", "world")], (560, 240, 0)),
         button("pauseButton", "Pausa", "drivingUI",
                [call("settings", "Configuracoes", "AlternarPausa")], (480, 320, 0)),
+        button("gpsButton", "GPS", "drivingUI",
+               [call("destinationsPanel", "ActiveSwitch", "Toggle")], (400, 320, 0)),
+        {"id": "destinationsPanel", "name": "Destinos", "parent": "drivingUI", "active": False,
+         "position": [-560, 100, 0], "components": [{"type": "ActiveSwitch"}]},
         # Recover (and the key r): upright on the nearest lane after a short fade.
         captioned(button("recoverButton", "Recuperar", "drivingUI",
                          [call("recover", "Recuperar", "RecuperarCaminhao")], (560, -200, 0)),
                   "Recuperar caminhão"),
         label("recoverFade", "TelaRecuperar", "drivingUI", (0, 80, 0),
               "Recuperando o caminhão...", active=False, size=32),
-        {"id": "destinationsPanel", "name": "Destinos", "parent": "drivingUI",
-         "position": [-560, 100, 0]},
     ]
     for i, (oid, _) in enumerate(DESTINATIONS):
         objs.append(button(f"dest{i}", f"Destino {DESTINATION_NAMES[i]}", "destinationsPanel",
-                           [call("destinations", "SeletorDestino", "Escolher", i)],
+                           [call("destinations", "SeletorDestino", "Escolher", i),
+                            call("destinationsPanel", "ActiveSwitch", "Hide")],
                            (0, -40 * i, 0)))
     for i in (1, 2, 3):
         objs.append(button(f"city{i}Button", f"Cidade{i}", "drivingUI",
@@ -1103,7 +1106,10 @@ def garage_ui():
         button("watchAd", "AssistirAnuncio", "garageUI",
                [call("ads", "AdManager", "WatchAd")], (-520, 160, 0)),
         button("fpsToggle", "MostrarFPS", "garageUI",
-               [call("settings", "Configuracoes", "AlternarFPS")], (-520, -160, 0)),
+               [call("settings", "Configuracoes", "AlternarFPS")], (-520, -160, 0), active=False),
+        # The settings: the pause panel, which holds the frame-rate switch too.
+        button("garageSettings", "Ajustes", "garageUI",
+               [call("settings", "Configuracoes", "Pausar")], (520, 160, 0)),
     ]
     # A start button turns the drivable truck on, hides the garage and its camera and shows
     # the driving screen, whose camera switcher then brings up the chase camera.
@@ -1358,6 +1364,7 @@ def world_scene():
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
     objs += run_objects()
     place_spots(objs, points)
+    arrange_interface(objs)
     MODEL_FILES["terrain.glb"] = ART.terrain_glb(GROUND_CENTRE, GROUND_SIZE,
                                                  lambda x, z: open_distance(net, x, z))
     return {"name": "world", "objects": objs}, points
@@ -1375,6 +1382,83 @@ def open_distance(net, x, z):
             for p in road["poly"][::4]:
                 best = min(best, math.hypot(p[0] - x, p[2] - z))
     return best
+
+
+# The interface in rows and columns anchored to the screen's edges (engine "Stack"): a stack's
+# children line up from its corner, so nothing overlaps from a 4:3 tablet to a 21:9 phone.
+# (stack id, parent, anchor, vertical, offset x, offset y, [widget ids in order])
+INTERFACE_STACKS = [
+    ("hudMoney", "canvas", "UpperLeft", True, 0, 0, ["wallet"]),
+    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64,
+     ["showInterstitial", "watchAd", "garageLedTime"]),
+    ("garageTopRight", "garageUI", "UpperRight", False, 0, 0,
+     ["toWorkshop", "about", "garageSettings"]),
+    ("garagePrevious", "garageUI", "MiddleLeft", True, 0, 0, ["previous"]),
+    ("garageNext", "garageUI", "MiddleRight", True, 0, 0, ["next"]),
+    ("garagePrice", "garageUI", "LowerCenter", True, 0, 80, ["price"]),
+    ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0, ["gpsButton", "pauseButton"]),
+    ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90, ["fuelWarning", "fineWarning"]),
+    ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["speed", "fuelGauge"]),
+    ("hudCab", "drivingUI", "LowerLeft", False, 0, 0,
+     ["camButton", "portaButton", "doorButton", "hornButton", "hornStopButton",
+      "mufflerButton"]),
+    # The full-screen advert covers everything; its close button sits in the top right corner.
+    ("adScreen", "canvas", "UpperRight", True, 0, 0, ["adClose"], True),
+]
+# Panels that are stacks themselves: (panel id, anchor, vertical, offset x, offset y).
+INTERFACE_PANELS = [
+    ("fuelPanel", "LowerCenter", True, 0, 100),
+    ("toll1Panel", "LowerCenter", True, 0, 100),
+    ("toll2Panel", "LowerCenter", True, 0, 100),
+    ("depotPanel1", "LowerCenter", False, 0, 100),
+    ("depotPanel2", "LowerCenter", False, 0, 100),
+    ("depotPanel3", "LowerCenter", False, 0, 100),
+    ("pausePanel", "MiddleCenter", False, 0, 0, True),
+    # The GPS button opens the destinations; choosing one closes them.
+    ("destinationsPanel", "MiddleCenter", False, 0, 0, True),
+    ("lock", "LowerCenter", True, 0, 0),
+]
+
+
+def stack(anchor, vertical, ox, oy, modal=False):
+    c = {"type": "Stack", "anchor": anchor, "vertical": vertical}
+    if modal:
+        c["modal"] = True
+    if ox:
+        c["offsetX"] = ox
+    if oy:
+        c["offsetY"] = oy
+    return c
+
+
+def arrange_interface(objs):
+    byid = {o["id"]: o for o in objs}
+    # The map panel (the GPS button's) holds the teleports and the way back to the garage.
+    for m in ["city1Button", "city2Button", "city3Button", "toGarage"]:
+        byid[m]["parent"] = "destinationsPanel"
+        byid[m]["components"][0]["onClick"].append(
+            call("destinationsPanel", "ActiveSwitch", "Hide"))
+    byid["toGarage"]["components"][0]["captionKey"] = "button.backToGarage"
+    # The camera zoom and the lights' pace are settings, in the pause panel.
+    for m in ["zoomSlider", "ledSlider"]:
+        byid[m]["parent"] = "pausePanel"
+    for oid, anchor, vertical, ox, oy, *modal in INTERFACE_PANELS:
+        byid[oid].setdefault("components", []).append(stack(anchor, vertical, ox, oy, *modal))
+    for sid, parent, anchor, vertical, ox, oy, members, *modal in INTERFACE_STACKS:
+        # Right after its last member, so the stack draws where its widgets did.
+        at = max(next(i for i, o in enumerate(objs) if o["id"] == m) for m in members)
+        at = max(at, next(i for i, o in enumerate(objs) if o["id"] == parent)) + 1
+        objs.insert(at, {"id": sid, "name": sid[0].upper() + sid[1:], "parent": parent,
+                         "components": [stack(anchor, vertical, ox, oy, *modal)]})
+        for m in members:
+            byid[m]["parent"] = sid
+    # The pause panel's title, over its settings (after them: the backdrop goes under it).
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    title = label("pauseTitle", "Titulo", "pauseTitleBox", (0, 0, 0), "Pausa", size=40)
+    title["components"][0]["color"] = [1, 1, 1, 1]
+    objs[at:at] = [{"id": "pauseTitleBox", "name": "TituloPausa", "parent": "pausePanel",
+                    "components": [stack("UpperCenter", True, 0, 40)]}, title]
 
 
 def start_scene():

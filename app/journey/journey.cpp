@@ -271,6 +271,7 @@ void Journey::steer() {
 }
 
 void Journey::drive(const Leg& leg) {
+    click("gpsButton");  // opens the destinations
     click(fmt::format("dest{}", leg.destination));
     GPS& gps = comp<GPS>("gps");
     if (!gps.gpsAtivado || gps.rota.empty())
@@ -455,9 +456,11 @@ void Journey::play() {
     waitUntil([&] { return !comp<Abastecer>("station").enabled; }, 900, "a full tank");
     frame();
 
+    click("gpsButton");  // the map panel holds the teleports and the garage
     click("city1Button");
     event("teleported home with the town 1 button");
     frames(25);
+    click("gpsButton");
     loadAndWait("world", [&] { click("toGarage"); });
     event("back in the garage");
     loadAndWait("world_workshop", [&] { click("toWorkshop"); });

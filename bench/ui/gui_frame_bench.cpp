@@ -1,6 +1,6 @@
 // What the interface costs a frame: laying out the scene's widgets, and the whole GUI layer
 // (layout, pointer, ImGui draw lists and their GL draw) on an ES 3.0 context of SDL's offscreen
-// driver at 1280 x 720, for the garage (50 widgets, most hidden) and the driving scene.
+// driver at 1280 x 720, for the garage (50 widgets, most hidden), the driving scene and the map.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -26,7 +26,9 @@ std::unique_ptr<World> gameWorld(const char* scene) {
     return world;
 }
 
-void BM_LayoutWidgets(benchmark::State& state, const char* scene) {
+// Laying out the scene's widgets, as the GUI layer does every frame (the World keeps the list of
+// widgets: the map's 1216 objects are not walked). Goal on the map: at most 20 us.
+void BM_GuiLayout(benchmark::State& state, const char* scene) {
     auto world = gameWorld(scene);
     const CanvasScaler scaler(1280, 720, 96);
     size_t widgets = 0;
@@ -37,8 +39,9 @@ void BM_LayoutWidgets(benchmark::State& state, const char* scene) {
     }
     state.counters["widgets"] = static_cast<double>(widgets);
 }
-BENCHMARK_CAPTURE(BM_LayoutWidgets, garage, "garage");
-BENCHMARK_CAPTURE(BM_LayoutWidgets, driving, "driving");
+BENCHMARK_CAPTURE(BM_GuiLayout, garage, "garage");
+BENCHMARK_CAPTURE(BM_GuiLayout, driving, "driving");
+BENCHMARK_CAPTURE(BM_GuiLayout, map, "world");
 
 // An offscreen window with an ES 3.0 context, current while it lives.
 struct GlWindow {

@@ -36,7 +36,13 @@ std::unique_ptr<World> gameWorld() {
 struct Drive {
     explicit Drive(int traffic) : world(gameWorld()) {
         if (auto err = world->loadSceneNow("world")) throw std::runtime_error(*err);
-        world->findById("settings")->getComponent<Configuracoes>()->Trafego = traffic;
+        auto* settings = world->findById("settings")->getComponent<Configuracoes>();
+        settings->Trafego = traffic;
+        if (traffic > 100) {
+            // Past what the settings offer: the generator is told directly.
+            settings->Gerador = {};
+            world->findById("traffic")->getComponent<GeradorTrafego>()->Quantidade = traffic;
+        }
         world->frame(0.02f);
         world->findById("start0")->getComponent<Button>()->click();
         for (int i = 0; i < 50; ++i) world->frame(0.02f);
@@ -77,11 +83,11 @@ void BM_MapFrame(benchmark::State& state) {
     Drive d(traffic);
     for (int i = 0; i < 200; ++i) d.frame();  // the traffic is out and about
     for (auto _ : state) d.frame();
-    state.counters["traffic"] =
-        d.world->findById("traffic")->getComponent<GeradorTrafego>()->Veiculos;
+    const int vehicles = d.world->findById("traffic")->getComponent<GeradorTrafego>()->Veiculos;
+    state.counters["traffic"] = vehicles;
     if (d.world->log().errorCount() != 0) state.SkipWithError("the map logged errors");
 }
-BENCHMARK(BM_MapFrame)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapFrame)->Arg(0)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_MapLoadNow(benchmark::State& state) {
     auto world = gameWorld();

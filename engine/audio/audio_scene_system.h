@@ -3,6 +3,7 @@
 // at the start of every frame, and loads each clip once per path.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio_system.h"
@@ -20,6 +21,9 @@ class AudioSceneSystem final : public WorldSystem {
 
     // A WAV under the assets folder (a name leaving it is refused); loaded once, then shared.
     ClipResult clip(const std::string& assetsDir, const std::string& path);
+    // True the first time it is asked for a clip's path: a failed file is logged once, not
+    // once per source naming it.
+    bool firstReport(const std::string& path) { return reported_.insert(path).second; }
     // A sine of `hz` lasting `seconds` at `amplitude`; made once per set of values.
     ClipResult tone(float hz, float seconds, float amplitude);
 
@@ -31,6 +35,7 @@ class AudioSceneSystem final : public WorldSystem {
     std::unique_ptr<AudioSystem> audio_;
     std::string backend_;
     std::map<std::string, ClipResult> clips_;
+    std::set<std::string> reported_;
 };
 
 }  // namespace rodovia

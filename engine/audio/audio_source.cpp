@@ -36,7 +36,8 @@ bool AudioSource::ready() {
     } else {
         w.log().error(where + ": no clip and no tone; the source stays silent");
     }
-    if (!c.ok() && !c.error.empty()) w.log().error(where + ": " + c.error);
+    if (!c.ok() && !c.error.empty() && (clip.empty() || system_->firstReport(clip)))
+        w.log().error(where + ": " + c.error);
     if (c.ok()) audio.setClip(source_, c.clip);
     audio.setVolume(source_, volume_);
     audio.setGroup(source_, music ? SoundGroup::Music : SoundGroup::Effects);

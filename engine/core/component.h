@@ -1,6 +1,7 @@
 #pragma once
 // A scene component: fields, hooks and operations. The World calls the hooks in the frame
 // order written down in world.h; a hook that meets a scene error is logged and skipped.
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -18,9 +19,24 @@ class Culture;
 struct Time;
 struct TypeInfo;
 
+// Kinds of component the World keeps in lists of their own (World::listed), so that what a
+// frame lays out, draws or steers is found without a walk of every object.
+enum class ComponentList : unsigned char {
+    Widget,       // text label, button, slider, fill image
+    Camera,       // cameras
+    Renderer,     // mesh and line renderers
+    InputTarget,  // what the player's input drives (the vehicle controller)
+};
+inline constexpr size_t kComponentListCount = 4;
+constexpr unsigned listBit(ComponentList list) { return 1u << static_cast<unsigned>(list); }
+
 class Component : public Object {
   public:
     bool enabled = true;
+
+    // The World's lists this type belongs to, one listBit() each; asked once, when the
+    // component joins the World.
+    [[nodiscard]] virtual unsigned listedIn() const { return 0; }
 
     virtual void onCreate() {}
     virtual void onStart() {}
@@ -59,6 +75,8 @@ class Component : public Object {
     const TypeInfo* type_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    unsigned lists_ = 0;    // the lists the World holds it in
+    bool leaving_ = false;  // removed at this frame's end: the lists drop it
 };
 
 }  // namespace rodovia

@@ -6,6 +6,7 @@
 #include "engine/ui/fill_image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/widget_stack.h"
 
 namespace rodovia {
 
@@ -15,6 +16,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     registry.add<Button>("Button");
     registry.add<ActiveSwitch>("ActiveSwitch");
     registry.add<FillImage>("Image");
+    registry.add<WidgetStack>("Stack");
 }
 
 }  // namespace rodovia

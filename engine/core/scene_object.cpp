@@ -11,13 +11,21 @@ namespace rodovia {
 
 SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() { hierarchyChanged(); }
 
 bool SceneObject::activeInHierarchy() const {
+    const std::uint64_t version = hierarchyVersion_.load(std::memory_order_relaxed);
+    if (cachedVersion_ == version) return cachedActive_;
+    bool active = true;
     for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->active_) return false;
+        if (!o->active_) {
+            active = false;
+            break;
+        }
     }
-    return true;
+    cachedVersion_ = version;
+    cachedActive_ = active;
+    return active;
 }
 
 bool SceneObject::setParent(SceneObject* parent, bool keepWorld) {
@@ -36,6 +44,7 @@ bool SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     Quaternion rot = transform.rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     transform.markStale();
     if (keepWorld) {

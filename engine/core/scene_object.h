@@ -1,6 +1,8 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, place in the hierarchy, transform and
 // components. Owned by the World; components and references never free one by hand.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +29,13 @@ class SceneObject : public Object {
     Transform transform{*this};
 
     [[nodiscard]] bool activeSelf() const { return active_; }
+    // Its own flag and every parent's; remembered until any object's flag or parent changes.
     [[nodiscard]] bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active) {
+        if (active == active_) return;
+        active_ = active;
+        hierarchyChanged();
+    }
 
     [[nodiscard]] SceneObject* parent() const { return parent_; }
     [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
@@ -57,6 +64,12 @@ class SceneObject : public Object {
 
   private:
     friend class World;
+    // Any change of an active flag or a parent, anywhere, forgets every remembered answer
+    // (class-wide: objects of scenes loading on a worker thread count too).
+    static void hierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> hierarchyVersion_{1};
+    mutable std::uint64_t cachedVersion_ = 0;
+    mutable bool cachedActive_ = false;
 
     bool active_ = true;
     bool destroyed_ = false;

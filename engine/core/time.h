@@ -11,6 +11,7 @@ struct Time {
     float timeScale = 1;          // 0 pauses the game clock, delayed calls and waits
     float fixedDeltaTime = 0.02f;
     long long frameCount = 0;
+    long long fixedStepCount = 0;  // fixed steps begun since the start (counted before their ticks)
     int maxFixedStepsPerFrame = 8;  // a stalled frame cannot snowball into endless physics
 };
 

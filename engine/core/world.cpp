@@ -82,6 +82,7 @@ World::~World() {
         forEachSystem("object destroyed", [&](WorldSystem& s) { s.onObjectDestroyed(*this, *o); });
     }
     components_.clear();
+    for (auto& list : lists_) list.clear();
     objects_.clear();
     systems_.clear();
     ownedSystems_.clear();
@@ -278,6 +279,7 @@ void World::runFixedSteps() {
         }
         fixedAccumulator_ -= step;
         ++steps;
+        ++time_.fixedStepCount;
         time_.deltaTime = time_.fixedDeltaTime;
         forEachTicking("physics tick", [](Component& c) { c.onPhysicsTick(); });
         forEachSystem("fixed step",
@@ -339,7 +341,13 @@ void World::reportFailure(Component& component, const char* hook, const char* wh
 
 // ---------------------------------------------------------------- objects
 
-void World::adopt(Component& component) { components_.push_back(&component); }
+void World::adopt(Component& component) {
+    components_.push_back(&component);
+    component.lists_ = component.listedIn();
+    for (size_t i = 0; i < kComponentListCount; ++i) {
+        if ((component.lists_ & (1u << i)) != 0) lists_[i].push_back(&component);
+    }
+}
 
 void World::adoptObject(std::unique_ptr<SceneObject> object) {
     object->world_ = this;
@@ -381,9 +389,12 @@ void World::keepAcrossLoads(SceneObject& object) {
 void World::removeDestroyed() {
     if (!pendingDestroy_) return;
     pendingDestroy_ = false;
+    bool unlist = false;
     for (auto& o : objects_) {
         if (!o->destroyedComponents_.empty()) {
             for (Component* c : o->destroyedComponents_) {
+                c->leaving_ = true;
+                unlist = unlist || c->lists_ != 0;
                 std::replace(components_.begin(), components_.end(), c,
                              static_cast<Component*>(nullptr));
                 std::erase_if(o->components_, [c](const auto& p) { return p.get() == c; });
@@ -395,10 +406,15 @@ void World::removeDestroyed() {
         for (const auto& c : o->components_) {
             std::replace(components_.begin(), components_.end(), c.get(),
                          static_cast<Component*>(nullptr));
+            c->leaving_ = true;
+            unlist = unlist || c->lists_ != 0;
         }
         if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
     }
     std::erase(components_, nullptr);
+    if (unlist) {
+        for (auto& list : lists_) std::erase_if(list, [](Component* c) { return c->leaving_; });
+    }
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 

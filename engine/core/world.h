@@ -23,6 +23,7 @@
 // goes on with the next piece of work.
 // Time stands still while the app is in the background, and the first frame back has the
 // length of the last one before; otherwise a frame's time is its real length, unclamped.
+#include <array>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -137,6 +138,14 @@ class World {
     [[nodiscard]] SceneObject* findById(std::string_view id) const;
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const {
         return objects_;
+    }
+    // The components of one kind (Component::listedIn), kept as components join and leave: in
+    // the order they joined (a scene's in scene order; one added later to an earlier object
+    // comes last), destroyed ones gone at the frame's end. Neither activity nor enabled is
+    // filtered: a reader tests activeAndEnabled() (or its parts) itself. Valid until the next
+    // component joins or the frame ends; do not keep it across frames.
+    [[nodiscard]] const std::vector<Component*>& listed(ComponentList list) const {
+        return lists_[static_cast<size_t>(list)];
     }
 
     // --- delayed calls, tasks, triggers ---
@@ -271,6 +280,7 @@ class World {
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // in order of arrival; nulls compacted at frame end
+    std::array<std::vector<Component*>, kComponentListCount> lists_;
     bool pendingDestroy_ = false;
     std::optional<std::string> pendingScene_;
     std::unique_ptr<LoadedScene> pendingLoaded_;  // replaceScene asked for inside a frame

@@ -144,11 +144,9 @@ float SdlInputLayer::pixelRatio() const {
 }
 
 bool SdlInputLayer::drivingScene(World& world) const {
-    const TypeInfo* vehicle = world.registry().find("VehicleController");
-    if (!vehicle) return false;
-    for (const auto& o : world.objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        if (Component* c = o->getComponent(*vehicle); c && c->enabled) return true;
+    for (const Component* c : world.listed(ComponentList::InputTarget)) {
+        const SceneObject& o = c->gameObject();
+        if (c->enabled && !o.destroyed() && o.activeInHierarchy()) return true;
     }
     return false;
 }

@@ -55,6 +55,7 @@ struct DriveCommand {
 
 class VehicleController : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::InputTarget); }
     // Geometry.
     float wheelRadius = 0.5f;
     float halfTrack = 0.9f;     // |x| of the wheels

@@ -5,9 +5,11 @@
 namespace rodovia {
 
 Camera* Camera::main(const World& world) {
-    for (SceneObject* o : world.findAllWithTag("MainCamera")) {
-        auto* c = o->getComponent<Camera>();
-        if (c && c->enabled) return c;
+    // The first active object tagged "MainCamera" that carries an enabled camera.
+    for (Component* c : world.listed(ComponentList::Camera)) {
+        const SceneObject& o = c->gameObject();
+        if (!c->enabled || o.tag != "MainCamera" || !o.activeInHierarchy()) continue;
+        if (o.getComponent<Camera>() == c) return static_cast<Camera*>(c);
     }
     return nullptr;
 }

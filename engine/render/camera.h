@@ -48,6 +48,7 @@ struct Codec<ViewportRect> {
 
 class Camera : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Camera); }
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

@@ -330,6 +330,11 @@ class Builder {
         }
         if (mesh_.indices.empty()) return fail(why, "no triangles");
         mesh_.computeBounds();
+        // Finite vertices may still lie so far apart that their distances are not.
+        const Vector3 c = mesh_.boundsCenter;
+        if (!std::isfinite(mesh_.boundsRadius) || !std::isfinite(c.x) || !std::isfinite(c.y) ||
+            !std::isfinite(c.z))
+            return fail(why, "its vertices lie too far apart to be measured");
         return true;
     }
 

@@ -33,6 +33,7 @@ struct EnumNames<ShadowCasting> {
 
 class LineRenderer : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Renderer); }
     std::vector<Vector3> points;
     bool useWorldSpace = true;
     Curve widthCurve = Curve::constant(1);

@@ -17,6 +17,7 @@ namespace rodovia {
 
 class MeshRenderer : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Renderer); }
     std::string mesh = "cube";     // cube, sphere, cylinder, plane, or an asset name
     Color color = Color::white();  // the scene's colour for the shared material
     std::string materialName;      // renderers naming the same material share it

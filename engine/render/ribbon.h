@@ -20,5 +20,9 @@ struct RibbonView {
 MeshData buildRibbon(const std::vector<Vector3>& worldPoints, const Curve& width,
                      float widthMultiplier, LineAlignment alignment, Vector3 objectZ,
                      const RibbonView& view, Color linearColour);
+// The same into `out`, reusing its storage (the renderer builds ribbons every frame).
+void buildRibbon(const std::vector<Vector3>& worldPoints, const Curve& width, float widthMultiplier,
+                 LineAlignment alignment, Vector3 objectZ, const RibbonView& view,
+                 Color linearColour, MeshData& out);
 
 }  // namespace rodovia

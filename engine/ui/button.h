@@ -28,6 +28,7 @@ struct Codec<ClickBinding> {
 
 class Button : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Widget); }
     bool interactable = true;
     // What the button shows: the string table's entry `captionKey` (its {0}, {1}... filled
     // from captionArgs, see words.h); with no key, `caption` as it is (a symbol such as "<").

@@ -22,10 +22,14 @@ class CanvasScaler {
 
     // Screen size in pixels and density in pixels per inch (0 or less: kDefaultDpi).
     CanvasScaler(float widthPixels, float heightPixels, float dpi);
+    // The screen as the World has it, safe area included.
+    explicit CanvasScaler(const Screen& screen);
 
     [[nodiscard]] float width() const { return width_; }
     [[nodiscard]] float height() const { return height_; }
     [[nodiscard]] float dpi() const { return dpi_; }
+    // The part of the screen widgets keep to.
+    [[nodiscard]] const GuiRect& safeArea() const { return safe_; }
     // Pixels per reference unit.
     [[nodiscard]] float scale() const { return scale_; }
     [[nodiscard]] float pixelsPerMillimetre() const { return dpi_ / 25.4f; }
@@ -42,6 +46,7 @@ class CanvasScaler {
 
   private:
     float width_, height_, dpi_, scale_;
+    GuiRect safe_;
 };
 
 }  // namespace rodovia

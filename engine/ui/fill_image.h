@@ -30,6 +30,7 @@ struct EnumNames<FillMethod> {
 
 class FillImage : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Widget); }
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;  // for horizontal fills 0 is the left edge

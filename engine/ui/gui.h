@@ -15,6 +15,9 @@ struct Screen {
     int width = 1280;
     int height = 720;
     float dpi = 96;  // the display's density, pixels per inch (the window sets it)
+    // The safe area: pixels at each edge kept clear of widgets (a phone's notch, rounded
+    // corners, gesture bar).
+    float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
 };
 
 struct GuiRect {

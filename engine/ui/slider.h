@@ -10,6 +10,7 @@ namespace rodovia {
 
 class Slider : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Widget); }
     [[nodiscard]] float value() const { return value_; }
     void setValue(float v) {
         if (std::isnan(v)) return;

@@ -14,6 +14,7 @@ namespace rodovia {
 
 class TextLabel : public Component {
   public:
+    [[nodiscard]] unsigned listedIn() const override { return listBit(ComponentList::Widget); }
     std::string text;
     int fontSize = 14;
     Color color = Color::black();

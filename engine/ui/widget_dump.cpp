@@ -12,8 +12,7 @@ nlohmann::json rectJson(const GuiRect& r) { return {r.x, r.y, r.width, r.height}
 }  // namespace
 
 nlohmann::json widgetsToJson(World& world) {
-    const Screen& s = world.screen();
-    const CanvasScaler scaler(static_cast<float>(s.width), static_cast<float>(s.height), s.dpi);
+    const CanvasScaler scaler(world.screen());
     nlohmann::json out = nlohmann::json::array();
     for (const WidgetView& v : layoutWidgets(world, scaler)) {
         const std::string& id = v.object->id.empty() ? v.object->name : v.object->id;

@@ -9,6 +9,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/text_metrics.h"
+#include "engine/ui/widget_stack.h"
 
 namespace rodovia {
 
@@ -20,6 +21,75 @@ void placeText(WidgetView& v, const TextMetrics& metrics, float height) {
     v.textHeight = height;
     v.textRect = {v.rect.x + (v.rect.width - w) / 2, v.rect.y + (v.rect.height - height) / 2, w,
                   height};
+}
+
+void moveBy(WidgetView& v, float dx, float dy) {
+    v.rect.x += dx;
+    v.rect.y += dy;
+    v.textRect.x += dx;
+    v.textRect.y += dy;
+}
+
+// Lines up the widgets of one stack from its anchor (see WidgetStack).
+void stack(const WidgetStack& s, const std::vector<WidgetView*>& items,
+           const CanvasScaler& scaler) {
+    const GuiRect& safe = scaler.safeArea();
+    const float k = scaler.scale();
+    const float gap = s.spacing * k, margin = s.margin * k;
+    const int anchor = static_cast<int>(s.anchor);
+    const int column = anchor % 3, row = anchor / 3;  // 0 left/top, 1 centre, 2 right/bottom
+    const float left = safe.x + margin + (column == 0 ? s.offsetX * k : 0);
+    const float right = safe.x + safe.width - margin - (column == 2 ? s.offsetX * k : 0);
+    const float top = safe.y + margin + (row == 0 ? s.offsetY * k : 0);
+    const float bottom = safe.y + safe.height - margin - (row == 2 ? s.offsetY * k : 0);
+    // Lines of widgets: a column is one line; a row wraps where it would leave the safe area.
+    std::vector<std::vector<WidgetView*>> lines(1);
+    float run = 0;
+    for (WidgetView* v : items) {
+        const float along = s.vertical ? v->rect.height : v->rect.width;
+        if (!s.vertical && !lines.back().empty() && run + gap + along > right - left) {
+            lines.emplace_back();
+            run = 0;
+        }
+        run += (lines.back().empty() ? 0 : gap) + along;
+        lines.back().push_back(v);
+    }
+    // Each line's length along the stack and thickness across it.
+    std::vector<float> length(lines.size(), 0), thickness(lines.size(), 0);
+    float across = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        for (const WidgetView* v : lines[i]) {
+            length[i] += (length[i] > 0 ? gap : 0) + (s.vertical ? v->rect.height : v->rect.width);
+            thickness[i] = std::max(thickness[i], s.vertical ? v->rect.width : v->rect.height);
+        }
+        across += (i ? gap : 0) + thickness[i];
+    }
+    // Where the block of lines begins across the stack.
+    const float acrossStart = s.vertical ? (column == 0   ? left
+                                            : column == 2 ? right - across
+                                                          : (left + right - across) / 2)
+                                         : (row == 0   ? top
+                                            : row == 2 ? bottom - across
+                                                       : (top + bottom - across) / 2);
+    float lineAt = acrossStart;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int along = s.vertical ? row : column;
+        const float lo = s.vertical ? top : left, hi = s.vertical ? bottom : right;
+        float at = along == 0 ? lo : along == 2 ? hi - length[i] : (lo + hi - length[i]) / 2;
+        for (WidgetView* v : lines[i]) {
+            // Centred across its line.
+            const float thick = s.vertical ? v->rect.width : v->rect.height;
+            const float cross = lineAt + (thickness[i] - thick) / 2;
+            if (s.vertical) {
+                moveBy(*v, cross - v->rect.x, at - v->rect.y);
+                at += v->rect.height + gap;
+            } else {
+                moveBy(*v, at - v->rect.x, cross - v->rect.y);
+                at += v->rect.width + gap;
+            }
+        }
+        lineAt += thickness[i] + gap;
+    }
 }
 
 }  // namespace
@@ -36,61 +106,93 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
 std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler,
                                       const TextMetrics& metrics) {
     std::vector<WidgetView> out;
+    out.reserve(world.objects().size() / 4);
     const float readable = readableTextPixels(scaler.dpi());
-    for (const auto& owned : world.objects()) {
-        SceneObject& o = *owned;
+    const std::vector<Component*>& widgets = world.listed(ComponentList::Widget);
+    out.reserve(widgets.size());
+    for (Component* c : widgets) {
+        if (!c->enabled) continue;
+        SceneObject& o = c->gameObject();
         if (o.destroyed() || !o.activeInHierarchy()) continue;
         const Vector3 p = o.transform.position();
         // The object's scale stretches its widget, as on a scene editor's canvas.
         const Vector3 k = o.transform.lossyScale();
         const float sx = std::abs(k.x), sy = std::abs(k.y);
-        for (const auto& c : o.components()) {
-            if (!c->enabled) continue;
-            WidgetView v;
-            v.object = &o;
-            v.widget = c.get();
-            if (auto* b = dynamic_cast<Button*>(c.get())) {
-                v.kind = WidgetKind::Button;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kButtonWidth * sx,
-                                     WidgetSizes::kButtonHeight * sy, true);
-                v.text = b->shownCaption();
-                v.bold = true;
-                const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
-                // The button grows about its centre to hold its caption.
-                const float need =
-                    metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
-                if (need > v.rect.width) {
-                    v.rect.x -= (need - v.rect.width) / 2;
-                    v.rect.width = need;
-                }
-                if (h * 1.4f > v.rect.height) {
-                    v.rect.y -= (h * 1.4f - v.rect.height) / 2;
-                    v.rect.height = h * 1.4f;
-                }
-                placeText(v, metrics, h);
-            } else if (dynamic_cast<Slider*>(c.get())) {
-                v.kind = WidgetKind::Slider;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
-                                     WidgetSizes::kSliderHeight * sy, true);
-            } else if (dynamic_cast<FillImage*>(c.get())) {
-                v.kind = WidgetKind::Image;
-                v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
-                                     WidgetSizes::kImageHeight * sy, false);
-            } else if (auto* t = dynamic_cast<TextLabel*>(c.get())) {
-                v.kind = WidgetKind::Text;
-                v.text = t->text;
-                // One line centred on the position, as wide as its words.
-                const float fs = t->fontSize > 0 ? static_cast<float>(t->fontSize) : 14.0f;
-                const float h = std::max(readable, fs * scaler.scale());
-                const float w = metrics.width(v.text, h, false);
-                const ScreenPoint at = scaler.point(p.x, p.y);
-                v.rect = {at.x - w / 2, at.y - h * 0.7f, w, h * 1.4f};
-                placeText(v, metrics, h);
-            } else {
-                continue;
+        WidgetView v;
+        v.object = &o;
+        v.widget = c;
+        if (auto* b = dynamic_cast<Button*>(c)) {
+            v.kind = WidgetKind::Button;
+            v.rect = scaler.rect(p.x, p.y, WidgetSizes::kButtonWidth * sx,
+                                 WidgetSizes::kButtonHeight * sy, true);
+            v.text = b->shownCaption();
+            v.bold = true;
+            const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
+            // The button grows about its centre to hold its caption.
+            const float need =
+                metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
+            if (need > v.rect.width) {
+                v.rect.x -= (need - v.rect.width) / 2;
+                v.rect.width = need;
             }
-            out.push_back(std::move(v));
+            if (h * 1.4f > v.rect.height) {
+                v.rect.y -= (h * 1.4f - v.rect.height) / 2;
+                v.rect.height = h * 1.4f;
+            }
+            placeText(v, metrics, h);
+        } else if (dynamic_cast<Slider*>(c)) {
+            v.kind = WidgetKind::Slider;
+            v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
+                                 WidgetSizes::kSliderHeight * sy, true);
+        } else if (dynamic_cast<FillImage*>(c)) {
+            v.kind = WidgetKind::Image;
+            v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
+                                 WidgetSizes::kImageHeight * sy, false);
+        } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
+            v.kind = WidgetKind::Text;
+            v.text = t->text;
+            // One line centred on the position, as wide as its words.
+            const float fs = t->fontSize > 0 ? static_cast<float>(t->fontSize) : 14.0f;
+            const float h = std::max(readable, fs * scaler.scale());
+            const float w = metrics.width(v.text, h, false);
+            const ScreenPoint at = scaler.point(p.x, p.y);
+            v.rect = {at.x - w / 2, at.y - h * 0.7f, w, h * 1.4f};
+            placeText(v, metrics, h);
+        } else {
+            continue;
         }
+        out.push_back(std::move(v));
+    }
+    // The stacks, in the order their first widget is drawn.
+    std::vector<std::pair<const WidgetStack*, std::vector<WidgetView*>>> stacks;
+    for (WidgetView& v : out) {
+        const SceneObject* parent = v.object->parent();
+        const WidgetStack* s = parent ? parent->getComponent<WidgetStack>() : nullptr;
+        if (!s || !s->enabled) continue;
+        auto it =
+            std::find_if(stacks.begin(), stacks.end(), [&](const auto& e) { return e.first == s; });
+        if (it == stacks.end()) {
+            stacks.emplace_back(s, std::vector<WidgetView*>{});
+            it = std::prev(stacks.end());
+        }
+        it->second.push_back(&v);
+    }
+    for (const auto& [s, items] : stacks) stack(*s, items, scaler);
+    // The last modal panel on the screen goes over everything else, which it covers: its
+    // widgets (and those of panels inside it) are drawn last, over its backdrop.
+    for (auto it = stacks.rbegin(); it != stacks.rend(); ++it) {
+        if (!it->first->modal) continue;
+        const SceneObject* panel = &it->first->gameObject();
+        auto within = [panel](const WidgetView& v) {
+            for (const SceneObject* o = v.object; o; o = o->parent())
+                if (o == panel) return true;
+            return false;
+        };
+        auto firstOfPanel = std::stable_partition(out.begin(), out.end(),
+                                                  [&](const WidgetView& v) { return !within(v); });
+        for (auto v = out.begin(); v != firstOfPanel; ++v) v->covered = true;
+        if (firstOfPanel != out.end()) firstOfPanel->backdrop = &it->first->backdrop;
+        break;
     }
     return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The widgets of the running scene as they sit on the screen: every active object with a text
-// label, button, slider or fill image, in scene order (later ones are drawn over earlier
-// ones), its rectangle from its position on the reference canvas and the widget's size times
-// the object's scale, and the words it shows with their drawn extent.
+// The widgets of the running scene as they sit on the screen: every enabled text label,
+// button, slider or fill image on an active object, in scene order (later ones are drawn over
+// earlier ones; read from the World's widget list, not a walk of every object), its rectangle
+// from its position on the reference canvas and the widget's size times the object's scale,
+// and the words it shows with their drawn extent.
 //
 // Text scales with the canvas and never below the readable size (readableTextPixels): 14 px,
 // or 2.5 mm at the screen's density where that is more. A button grows to hold its caption
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/ui/canvas_scaler.h"
 
 namespace rodovia {
@@ -43,8 +45,12 @@ struct WidgetView {
     GuiRect textRect;             // their drawn extent, centred in rect
     float textHeight = 0;         // pixels
     bool bold = false;
+    // Under a modal panel: drawn dimmed, takes no input.
+    bool covered = false;
+    // The first widget of a modal panel: the backdrop to draw over the screen before it.
+    const Color* backdrop = nullptr;
     [[nodiscard]] bool takesInput() const {
-        return kind == WidgetKind::Button || kind == WidgetKind::Slider;
+        return !covered && (kind == WidgetKind::Button || kind == WidgetKind::Slider);
     }
 };
 

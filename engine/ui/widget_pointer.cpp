@@ -23,7 +23,7 @@ void drag(Slider& s, const GuiRect& r, float x) {
 
 const WidgetView* WidgetPointer::hit(const std::vector<WidgetView>& widgets, Vector3 position) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        if (it->kind != WidgetKind::Button && it->kind != WidgetKind::Slider) continue;
+        if (!it->takesInput()) continue;
         if (inside(it->rect, position)) return &*it;
     }
     return nullptr;

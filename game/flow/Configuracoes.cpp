@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/renderer.h"
 #include "game/flow/game_settings.h"
 
 namespace rodovia {
@@ -151,6 +152,9 @@ void Configuracoes::onTick() {
     }
     if (Gerador) Gerador->Quantidade = Trafego;
     if (FPS) FPS->setActive(MostrarFPS);
+    // The renderer spends by the same tier: shadows, render scale, anti-aliasing.
+    if (auto* renderer = world().system<Renderer>())
+        renderer->settings.quality = static_cast<RenderQuality>(Qualidade);
     const float q = kQualityScale[Qualidade];
     for (size_t i = 0; i < cullingDistances_.size() && i < Culling.size(); ++i)
         Culling[static_cast<long long>(i)]->DistanciaMaxima = cullingDistances_[i] * q;

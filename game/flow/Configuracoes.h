@@ -13,6 +13,7 @@
 //                                           1 pt_BR, 2 en_US, 3 es_ES: words, money and
 //                                           number formats together
 //   Qualidade      "Config.Qualidade"       culling distances (x0.5, x0.75, x1 of the scene's)
+//                                           and the renderer's tier (shadows, scale, samples)
 //   Trafego        "Config.Trafego"         traffic vehicles
 //   MostrarFPS     "Config.MostrarFPS"      the frame-rate overlay
 //   TeclaAcelerar, TeclaFrear, TeclaEsquerda, TeclaDireita, TeclaFreioMao

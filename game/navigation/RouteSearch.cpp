@@ -60,7 +60,109 @@ std::optional<GraphError> RouteSearch::Build(std::span<const Point> points) {
     closed_.clear();
     closed_.reserve(points.size());
     searched_ = false;
+    searchCount_ = 0;
+    hWritten_.assign(points.size(), 0);
+    skipped_.clear();
+    lastSkipped_ = false;
+    label();
+    // Where no path's cost can reach the int range, a search reaches exactly what the graph
+    // does; otherwise saturated steps hide nodes, and every search runs in full.
+    long long longest = 0;
+    for (size_t v = 0; v < points.size(); ++v) {
+        for (uint32_t a = arcStart_[v]; a < arcStart_[v + 1]; ++a) {
+            longest = std::max<long long>(
+                longest, stepCost(positions_[v], positions_[static_cast<size_t>(arcs_[a])]));
+        }
+    }
+    exactReach_ = longest * static_cast<long long>(points.size()) < INT_MAX;
     return std::nullopt;
+}
+
+void RouteSearch::label() {
+    // Tarjan's algorithm without recursion. A component is finished only after every component
+    // it reaches, so the numbers given in that order only ever fall along a path.
+    const size_t n = pontos_.size();
+    component_.assign(n, -1);
+    std::vector<int> index(n, -1), low(n, 0), stack;
+    std::vector<char> onStack(n, 0);
+    std::vector<std::pair<int, uint32_t>> calls;  // node, next arc
+    int counter = 0;
+    components_ = 0;
+    for (size_t root = 0; root < n; ++root) {
+        if (index[root] >= 0) continue;
+        calls.emplace_back(static_cast<int>(root), arcStart_[root]);
+        index[root] = low[root] = counter++;
+        stack.push_back(static_cast<int>(root));
+        onStack[root] = 1;
+        while (!calls.empty()) {
+            auto& [v, next] = calls.back();
+            const auto vi = static_cast<size_t>(v);
+            if (next < arcStart_[vi + 1]) {
+                const auto w = static_cast<size_t>(arcs_[next++]);
+                if (index[w] < 0) {
+                    index[w] = low[w] = counter++;
+                    stack.push_back(static_cast<int>(w));
+                    onStack[w] = 1;
+                    calls.emplace_back(static_cast<int>(w), arcStart_[w]);
+                } else if (onStack[w]) {
+                    low[vi] = std::min(low[vi], index[w]);
+                }
+                continue;
+            }
+            if (low[vi] == index[vi]) {
+                int w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[static_cast<size_t>(w)] = 0;
+                    component_[static_cast<size_t>(w)] = components_;
+                } while (w != v);
+                ++components_;
+            }
+            const int done = v;
+            calls.pop_back();
+            if (!calls.empty()) {
+                const auto parent = static_cast<size_t>(calls.back().first);
+                low[parent] = std::min(low[parent], low[static_cast<size_t>(done)]);
+            }
+        }
+    }
+    // Which components reach which, while that fits in half a megabyte.
+    reach_.clear();
+    reachWords_ = 0;
+    constexpr int kMaxComponents = 2048;
+    if (components_ > kMaxComponents) return;
+    reachWords_ = (static_cast<size_t>(components_) + 63) / 64;
+    reach_.assign(static_cast<size_t>(components_) * reachWords_, 0);
+    std::vector<std::vector<int>> members(static_cast<size_t>(components_));
+    for (size_t v = 0; v < n; ++v)
+        members[static_cast<size_t>(component_[v])].push_back(static_cast<int>(v));
+    // Lower numbers first: everything a component leads to is complete before it.
+    for (int c = 0; c < components_; ++c) {
+        uint64_t* row = &reach_[static_cast<size_t>(c) * reachWords_];
+        row[static_cast<size_t>(c) / 64] |= uint64_t{1} << (c % 64);
+        for (int v : members[static_cast<size_t>(c)]) {
+            const auto vi = static_cast<size_t>(v);
+            for (uint32_t a = arcStart_[vi]; a < arcStart_[vi + 1]; ++a) {
+                const int d = component_[static_cast<size_t>(arcs_[a])];
+                if (d == c) continue;
+                const uint64_t* other = &reach_[static_cast<size_t>(d) * reachWords_];
+                for (size_t k = 0; k < reachWords_; ++k) row[k] |= other[k];
+            }
+        }
+    }
+}
+
+std::optional<bool> RouteSearch::reaches(int from, int to) const {
+    if (!contains(from) || !contains(to)) return false;
+    const int a = component_[static_cast<size_t>(from)];
+    const int b = component_[static_cast<size_t>(to)];
+    if (a == b) return true;
+    if (b > a) return false;
+    if (reachWords_ == 0) return std::nullopt;
+    return ((reach_[static_cast<size_t>(a) * reachWords_ + static_cast<size_t>(b) / 64] >>
+             (b % 64)) &
+            1u) != 0;
 }
 
 Vector3 RouteSearch::posicao(int node) const {
@@ -103,7 +205,73 @@ void RouteSearch::resetLastSearch() {
 }
 
 std::optional<std::vector<int>> RouteSearch::FindRoute(int inicio, int destino) {
+    if (exactReach_ && contains(inicio) && reaches(inicio, destino) == false) {
+        // Out of reach: the answer is known at once. The search is only noted; the nodes and
+        // lists catch up when someone looks at them.
+        ++searchCount_;
+        const int from = component_[static_cast<size_t>(inicio)];
+        // An older skipped search from the same component wrote the same nodes: this one wins.
+        std::erase_if(skipped_, [&](const Skipped& k) {
+            return component_[static_cast<size_t>(k.inicio)] == from;
+        });
+        skipped_.push_back({searchCount_, inicio, destino});
+        lastSkipped_ = true;
+        return std::nullopt;
+    }
+    lastSkipped_ = false;
+    return search(inicio, destino);
+}
+
+void RouteSearch::settle() const {
+    // Const callers look at the nodes; filling them in changes nothing they could see.
+    if (!skipped_.empty()) const_cast<RouteSearch*>(this)->settleNow();
+}
+
+void RouteSearch::settleNow() {
+    if (skipped_.empty()) return;
+    // Each skipped search would have written hCost on every node its start reaches (costs do
+    // not saturate here, so the search reaches what the graph does), and a later search's
+    // writes win. The last search, when it was skipped, is run for real (its lists and links).
+    std::vector<Skipped> pending;
+    pending.swap(skipped_);
+    const bool rerunLast = lastSkipped_;
+    lastSkipped_ = false;
+    const size_t older = rerunLast ? pending.size() - 1 : pending.size();
+    std::vector<int> todo;
+    std::vector<uint32_t> seen(pontos_.size(), 0);
+    for (size_t k = 0; k < older; ++k) {
+        const Skipped& s = pending[k];
+        const Vector3 goal = posicao(s.destino);
+        const auto mark = static_cast<uint32_t>(k + 1);
+        todo.assign(1, s.inicio);
+        seen[static_cast<size_t>(s.inicio)] = mark;
+        while (!todo.empty()) {
+            const auto v = static_cast<size_t>(todo.back());
+            todo.pop_back();
+            if (hWritten_[v] < s.search) {
+                pontos_[v].hCost = stepCost(positions_[v], goal);
+                hWritten_[v] = s.search;
+            }
+            for (uint32_t a = arcStart_[v]; a < arcStart_[v + 1]; ++a) {
+                const auto w = static_cast<size_t>(arcs_[a]);
+                if (seen[w] == mark) continue;
+                seen[w] = mark;
+                todo.push_back(static_cast<int>(w));
+            }
+        }
+    }
+    if (rerunLast) {
+        const uint32_t count = searchCount_;
+        searchCount_ = pending.back().search - 1;
+        search(pending.back().inicio, pending.back().destino);
+        searchCount_ = count;
+    }
+}
+
+std::optional<std::vector<int>> RouteSearch::search(int inicio, int destino) {
     resetLastSearch();
+    ++searchCount_;
+    const uint32_t number = searchCount_;
     // A stray start has no neighbours and is never the destination.
     if (!contains(inicio)) {
         closed_.push_back(Ponto::kNone);
@@ -118,6 +286,7 @@ std::optional<std::vector<int>> RouteSearch::FindRoute(int inicio, int destino) 
     Ponto& start = pontos_[static_cast<size_t>(inicio)];
     start.gCost = 0;
     start.hCost = stepCost(positions_[static_cast<size_t>(inicio)], goal);
+    hWritten_[static_cast<size_t>(inicio)] = number;
     stamp_[static_cast<size_t>(inicio)] = openMark;
     touched_.push_back(inicio);
     open_.push(inicio, openKey(start.fCost(), entries++));
@@ -145,6 +314,7 @@ std::optional<std::vector<int>> RouteSearch::FindRoute(int inicio, int destino) 
             node.origem = atual;
             node.gCost = g;
             node.hCost = stepCost(positions_[vi], goal);
+            hWritten_[vi] = number;
             if (mark == openMark) {
                 open_.decrease(v, openKey(node.fCost(), entryOf(open_.keyOf(v))));
             } else {
@@ -158,6 +328,7 @@ std::optional<std::vector<int>> RouteSearch::FindRoute(int inicio, int destino) 
 }
 
 std::vector<int> RouteSearch::RetornarCaminho(int destino) const {
+    settle();
     if (!contains(destino)) return {};
     // Links of one search form a tree, but the walk is bounded anyway.
     size_t length = 1;
@@ -174,6 +345,7 @@ std::vector<int> RouteSearch::RetornarCaminho(int destino) const {
 }
 
 std::vector<int> RouteSearch::openList() const {
+    settle();
     std::vector<int> open;
     for (int n : touched_) {
         if (stamp_[static_cast<size_t>(n)] == searchStamp_) open.push_back(n);

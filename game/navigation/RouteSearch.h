@@ -7,6 +7,12 @@
 // It leaves origem, gCost and hCost on the nodes as a plain scan over open and closed lists
 // would, but uses a heap, per-search stamps and a k-d tree so that it costs what it touches.
 // Costs saturate at 2147483647 rather than wrapping.
+//
+// The graph's strongly connected components are labelled when it is built (and which of them
+// reach which, while there are few), so a destination that cannot be reached is answered at
+// once (on graphs where no path cost saturates, which real maps are far from). The nodes still end
+// up as the full search would leave them: that search is run only when someone looks at them
+// (pontos, the lists, RetornarCaminho), and the hCost it would have written is filled in then.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,7 +54,10 @@ class RouteSearch {
     // left empty and the error names the point.
     std::optional<GraphError> Build(std::span<const Point> points);
 
-    [[nodiscard]] const std::vector<Ponto>& pontos() const { return pontos_; }
+    [[nodiscard]] const std::vector<Ponto>& pontos() const {
+        settle();
+        return pontos_;
+    }
     [[nodiscard]] int size() const { return static_cast<int>(pontos_.size()); }
     // Any index outside the graph stands for the stray node FindNearestPoint returns when nothing
     // qualifies: at the world origin, with no neighbours, never the same as another node.
@@ -80,10 +89,26 @@ class RouteSearch {
     // hold them: open nodes in order of entry, closed nodes in order of expansion (a stray start
     // is closed as Ponto::kNone).
     [[nodiscard]] std::vector<int> openList() const;
-    [[nodiscard]] const std::vector<int>& closedList() const { return closed_; }
+    [[nodiscard]] const std::vector<int>& closedList() const {
+        settle();
+        return closed_;
+    }
+    // Whether any path leads from one node to the other, from the labels alone: false and
+    // true are sure, nothing means the labels cannot tell.
+    [[nodiscard]] std::optional<bool> reaches(int from, int to) const;
 
   private:
+    // A search skipped because its destination is out of reach.
+    struct Skipped {
+        uint32_t search;  // its number
+        int inicio, destino;
+    };
     void resetLastSearch();
+    void label();
+    std::optional<std::vector<int>> search(int inicio, int destino);
+    // Brings the nodes to what the skipped searches would have left.
+    void settle() const;
+    void settleNow();
 
     std::vector<Ponto> pontos_;
     std::vector<Vector3> positions_;  // node positions, packed for the search
@@ -97,6 +122,18 @@ class RouteSearch {
     std::vector<int> touched_;  // nodes that entered the open set in the last search
     std::vector<int> closed_;   // nodes expanded by the last search, in order
     bool searched_ = false;     // before the first search nodes hold their initial values
+
+    std::vector<int> component_;  // strongly connected component of each node
+    // Components are numbered so that a path only leads to lower numbers; while there are few
+    // of them, reach_ holds which reach which (one bit row per component).
+    int components_ = 0;
+    std::vector<uint64_t> reach_;
+    size_t reachWords_ = 0;
+    uint32_t searchCount_ = 0;
+    std::vector<uint32_t> hWritten_;  // the search that last wrote each node's hCost
+    std::vector<Skipped> skipped_;    // one per start component, oldest first
+    bool lastSkipped_ = false;        // the last search was skipped: its lists are not filled
+    bool exactReach_ = false;         // no path cost saturates: searches reach what arcs do
 };
 
 }  // namespace rodovia

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
@@ -99,6 +100,28 @@ void GeradorTrafego::onTick() {
         if (frota_.size() == before) break;  // no free point this frame
     }
     Veiculos = static_cast<int>(frota_.size());
+}
+
+void GeradorTrafego::refreshGrid() {
+    // Objects go at the end of a frame, so the grid never outlives its frame either.
+    if (gridStep_ == time().fixedStepCount && gridFrame_ == time().frameCount) return;
+    gridStep_ = time().fixedStepCount;
+    gridFrame_ = time().frameCount;
+    grid_.clear();
+    offGrid_.clear();
+    for (const Ref<SceneObject>& v : frota_) {
+        if (!v) continue;
+        const Vector3 p = v->transform.position();
+        if (!onGrid(p)) {
+            offGrid_.push_back(v.get());
+            continue;
+        }
+        const auto cx = static_cast<long long>(std::floor(p.x / kNearMetres));
+        const auto cz = static_cast<long long>(std::floor(p.z / kNearMetres));
+        grid_.emplace_back(cx * 4194304 + cz, v.get());
+    }
+    std::sort(grid_.begin(), grid_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 }  // namespace rodovia

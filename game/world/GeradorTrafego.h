@@ -9,6 +9,8 @@
 // brake for), Quantidade (20; at most the "Config.Trafego" setting's bound, 100, with one log
 // line when more is asked), VelocidadeMaxima (m/s, 16), DistanciaJogador (m, 60).
 // Run-time: Veiculos (how many drive now).
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,6 +38,14 @@ class GeradorTrafego : public Component {
     [[nodiscard]] const std::vector<Ref<SceneObject>>& frota() const { return frota_; }
     // A free road point: its node and the node it heads for; false when none was found.
     bool pontoLivre(int& node, int& next);
+    // Calls f(object) for each vehicle of the fleet that may lie within kNearMetres of p (and
+    // a few farther), from a grid of the fleet's positions made once per physics step: nothing
+    // moves between the physics ticks of one step except a vehicle put elsewhere, which says
+    // so with moved().
+    static constexpr float kNearMetres = 52;
+    template <class F>
+    void forEachNear(Vector3 p, F f);
+    void moved() { gridStep_ = -1; }
 
     static void reflect(TypeBuilder<GeradorTrafego>& t) {
         FIELD(t, gps);
@@ -49,9 +59,34 @@ class GeradorTrafego : public Component {
   private:
     void criar();
     bool livre(Vector3 position) const;
+    void refreshGrid();
+    static bool onGrid(Vector3 p) { return std::abs(p.x) < 1e9f && std::abs(p.z) < 1e9f; }
 
     std::vector<Ref<SceneObject>> frota_;
+    std::vector<std::pair<long long, SceneObject*>> grid_;  // by cell
+    std::vector<SceneObject*> offGrid_;                     // positions no cell holds (not finite)
+    long long gridStep_ = -1, gridFrame_ = -1;
     int criados_ = 0;
 };
+
+template <class F>
+void GeradorTrafego::forEachNear(Vector3 p, F f) {
+    refreshGrid();
+    for (SceneObject* o : offGrid_) f(*o);
+    if (!onGrid(p)) {
+        for (const auto& [cell, o] : grid_) f(*o);
+        return;
+    }
+    const auto cx = static_cast<long long>(std::floor(p.x / kNearMetres));
+    const auto cz = static_cast<long long>(std::floor(p.z / kNearMetres));
+    for (long long dx = -1; dx <= 1; ++dx) {
+        for (long long dz = -1; dz <= 1; ++dz) {
+            const long long key = (cx + dx) * 4194304 + (cz + dz);
+            auto it = std::lower_bound(grid_.begin(), grid_.end(), key,
+                                       [](const auto& e, long long k) { return e.first < k; });
+            for (; it != grid_.end() && it->first == key; ++it) f(*it->second);
+        }
+    }
+}
 
 }  // namespace rodovia

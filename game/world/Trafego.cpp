@@ -58,9 +58,11 @@ float Trafego::gapAhead(Vector3 position, Vector3 forward) const {
         const float across = std::abs(d.x * forward.z - d.z * forward.x);
         if (across < 2.5f) gap = along;
     };
-    for (const Ref<SceneObject>& v : Gerador->frota()) {
-        if (v) consider(*v);
-    }
+    // Only the vehicles near enough to matter: the look ahead reaches kLookAheadMetres along
+    // and 2.5 m across, inside the grid's reach.
+    static_assert(kLookAheadMetres * kLookAheadMetres + 2.5f * 2.5f <
+                  GeradorTrafego::kNearMetres * GeradorTrafego::kNearMetres);
+    Gerador->forEachNear(position, consider);
     if (Gerador->Jogador) consider(*Gerador->Jogador);
     return gap;
 }
@@ -72,6 +74,7 @@ void Trafego::onPhysicsTick() {
     if (!graph.contains(Alvo)) {
         if (!Gerador->pontoLivre(Anterior, Alvo)) return;
         transform().setPosition(graph.posicao(Anterior) + Vector3{0, 1.2f, 0});
+        Gerador->moved();
     }
     const Vector3 position = transform().position();
     const Vector3 forward = flat(transform().forward()).normalized();

@@ -16,8 +16,10 @@
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/window/screenshot.h"
 #include "game/state/DataGame.h"
+#include "game/world/OffCanvas.h"
 #include "tests/engine/window/gl_test_window.h"
 
 namespace rodovia::testing {
@@ -26,6 +28,9 @@ namespace {
 const std::string kHashes = RODOVIA_TEST_DATA_DIR "/data/screenshot_hashes.json";
 
 class SceneShot : public ::testing::Test {
+  public:
+    static void checkHashOf(const std::string& name, const Image& img) { checkHash(name, img); }
+
   protected:
     void SetUp() override {
         window = openTestWindow();
@@ -151,7 +156,7 @@ TEST_F(SceneShot, DrivingShowsTheTruckAndTheRouteInTheMinimap) {
 // with a thin fill included, draw through the app loop.
 TEST_F(SceneShot, TheMapOpensOnItsGarageWithItsInterface) {
     Image img = shoot("world", 30);
-    const Rgb button = rgbAt(img, 1125, 57);  // the workshop button, top right, under its text
+    const Rgb button = rgbAt(img, 960, 57);  // the workshop button, top right, left of its text
     EXPECT_GT(button.b, 180);
     EXPECT_LT(button.r, 80);
     EXPECT_TRUE(isSky(rgbAt(img, 1050, 60))) << "sky above the yard";
@@ -257,6 +262,78 @@ TEST_F(SceneShot, ALostContextMidDriveComesBackWithTheSamePicture) {
     EXPECT_GT(renderer->textures().uploads(), uploads) << "the textures uploaded again";
     for (int i = 0; i < 10; ++i) app->frame(1.0f / 60);
     EXPECT_GT(distance(truck->transform.position(), moving), 0.1f) << "the drive goes on";
+}
+
+}  // namespace
+}  // namespace rodovia::testing
+
+namespace rodovia::testing {
+namespace {
+
+// Each screen of the map's interface on a monitor and on a 20:9 phone, drawn through the app
+// loop: saved as PNG (look at them) and hashed.
+TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
+    struct Size {
+        int width, height;
+        float dpi;
+    } sizes[] = {{1280, 720, 96}, {2400, 1080, 400}};
+    struct Shot {
+        const char* name;
+        std::vector<nlohmann::json> steps;
+    };
+    const nlohmann::json start = {{"click", "start0"}};
+    const Shot shots[] = {
+        {"garage", {}},
+        {"driving", {start}},
+        {"destinations", {start, {{"click", "gpsButton"}}}},
+        {"pause", {{{"click", "garageSettings"}}}},
+        {"depot", {start, {{"inside", "depot1Zone"}}}},
+        {"interstitial", {{{"click", "showInterstitial"}}}},
+    };
+    for (const Size& size : sizes) {
+        for (const Shot& shot : shots) {
+            const std::string name = fmt::format("ui_{}_{}x{}", shot.name, size.width, size.height);
+            SCOPED_TRACE(name);
+            auto window = openTestWindow(GlApi::ES3, size.width, size.height);
+            ASSERT_TRUE(window);
+            auto renderer = makeTestRenderer(*window);
+            DataGame::initialiseClass();
+            GameOptions o;
+            o.prefsPath = ":memory:";
+            o.locale = "pt_BR";
+            o.echoLog = false;
+            auto world = makeGameWorld(o);
+            world->addSystem(*renderer);
+            {
+                WindowedApp app(*world, *window, *renderer);
+                auto interface = makeInterfaceLayers(window->handle(), *world);
+                interface.gui->setDpi(size.dpi);
+                for (WindowLayer* layer : interface.list()) app.addLayer(*layer);
+                ASSERT_FALSE(world->loadSceneNow("world"));
+                for (int i = 0; i < 3; ++i) app.frame(1.0f / 60);
+                for (const auto& step : shot.steps) {
+                    if (step.contains("click")) {
+                        auto* b = world->findById(step["click"].get<std::string>());
+                        ASSERT_NE(b, nullptr);
+                        b->getComponent<Button>()->click();
+                    } else {
+                        // As if the truck stood in the depot's zone: its panel shows.
+                        auto* zone = world->findById(step["inside"].get<std::string>());
+                        ASSERT_NE(zone, nullptr);
+                        zone->getComponent<OffCanvas>()->ToDentro = true;
+                    }
+                    for (int i = 0; i < 3; ++i) app.frame(1.0f / 60);
+                }
+                const std::string png = std::string(RODOVIA_SCREENSHOT_DIR) + "/" + name + ".png";
+                std::filesystem::create_directories(RODOVIA_SCREENSHOT_DIR);
+                app.requestScreenshot(png);
+                app.frame(1.0f / 60);
+                EXPECT_FALSE(app.lastScreenshotError());
+                SceneShot::checkHashOf(name, readFramebuffer(size.width, size.height));
+            }
+            world->removeSystem(*renderer);
+        }
+    }
 }
 
 }  // namespace

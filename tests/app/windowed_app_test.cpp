@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "app/game_setup.h"
+#include "app/interface_layers.h"
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
@@ -107,6 +110,34 @@ TEST_F(WindowedAppTest, QuitFlushesTheSavedGame) {
     app->frame(1.0f / 60);
     EXPECT_TRUE(app->quitRequested());
     EXPECT_EQ(world->prefs().pendingCount(), 0u);
+}
+
+TEST_F(WindowedAppTest, ClosingWhileTheSaveIsLockedShowsSavingAndSaysWhyItGaveUp) {
+    auto interface = makeInterfaceLayers(window->handle(), *world);
+    for (WindowLayer* layer : interface.list()) app->addLayer(*layer);
+    ASSERT_EQ(world->loadSceneNow("garage"), std::nullopt);
+    app->frame(1.0f / 60);
+    world->prefs().setFloat("Dinheiro", 777);
+    world->setSaveRetrySeconds(0.3);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string shot = std::string(RODOVIA_SCREENSHOT_DIR) + "/saving.png";
+    std::filesystem::remove(shot);
+    app->requestScreenshot(shot);  // taken by the first "saving…" picture
+    push(SDL_QUIT);
+    app->frame(1.0f / 60);
+    ASSERT_TRUE(app->savedAtQuit());
+    ASSERT_TRUE(app->saveFailure());
+    EXPECT_NE(app->saveFailure()->find("cannot save to " + dir + "/prefs.db"), std::string::npos)
+        << *app->saveFailure();
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    bool said = false;
+    for (const GuiLabel& label : world->gui().drawn()) said = said || label.text == "saving…";
+    EXPECT_TRUE(said) << "the picture carries the notice";
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    app.reset();  // the layers go before the World
 }
 
 TEST_F(WindowedAppTest, InTheBackgroundTimeStandsStillAndTheGameIsSaved) {

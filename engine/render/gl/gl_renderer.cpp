@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -38,6 +39,8 @@ struct GlRenderer::View {
     glm::vec3 eye{0};
     glm::vec3 forward{0, 0, 1};
     bool orthographic = false;
+    glm::mat3 ray{1};            // (ndc.x, ndc.y, 1) to the world direction of that pixel's ray
+    float drawDistance = 1e30f;  // renderers farther than this from the eye are not drawn
     glm::vec4 planes[6];
 };
 
@@ -96,7 +99,49 @@ glm::vec3 toSun(const RenderSettings& s) {
     return -v3(Quaternion::euler(s.sunEuler) * Vector3::forward());
 }
 
+// The sky's gradient along a direction, as the sky shader makes it (without the sun): what an
+// orthographic camera, whose rays are all parallel, sees everywhere.
+glm::vec3 skyAlong(const RenderSettings& s, glm::vec3 dir) {
+    const float up = glm::normalize(dir).y;
+    if (up >= 0) {
+        return glm::mix(linear3(s.skyHorizon), linear3(s.skyZenith), std::sqrt(std::min(up, 1.f)));
+    }
+    return glm::mix(linear3(s.skyHorizon), linear3(s.groundColor), std::clamp(-up * 6, 0.f, 1.f));
+}
+
+bool hasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+
+// Names from extensions and desktop GL that the ES 3.0 header may not carry.
+constexpr GLenum kFramebufferSrgb = 0x8DB9;    // GL_FRAMEBUFFER_SRGB(_EXT)
+constexpr GLenum kTextureSrgbDecode = 0x8A48;  // GL_TEXTURE_SRGB_DECODE_EXT
+constexpr GLenum kSkipDecode = 0x8A4A;         // GL_SKIP_DECODE_EXT
+
 }  // namespace
+
+const GlRenderer::Tier& GlRenderer::tier(RenderQuality quality) {
+    // Low: no shadows, no anti-aliasing, half the pixels each way; medium: one shadow tap over
+    // a shorter distance; high: soft shadows, the screen's resolution, four samples.
+    static const Tier kTiers[3] = {
+        {0, 0.0f, 0.5f, 1, 0.5f},
+        {1, 0.75f, 0.75f, 1, 0.75f},
+        {2, 1.0f, 1.0f, 4, 1.0f},
+    };
+    return kTiers[std::clamp(static_cast<int>(quality), 0, 2)];
+}
+
+float GlRenderer::defaultScale(int width, int height) {
+    const double pixels = std::max(1.0, static_cast<double>(width) * height);
+    return std::clamp(static_cast<float>(std::sqrt(1280.0 * 720.0 / pixels)), 0.5f, 1.0f);
+}
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const char* preamble) {
     using R = Result<std::unique_ptr<GlRenderer>>;
@@ -116,9 +161,36 @@ std::optional<std::string> GlRenderer::build() {
     if (!shadow) return "renderer: " + shadow.error();
     auto sky = GlProgram::build("sky shader", preamble, shaders::kSkyVertex, shaders::kSkyFragment);
     if (!sky) return "renderer: " + sky.error();
+    auto composite = GlProgram::build("composite shader", preamble, shaders::kCompositeVertex,
+                                      shaders::kCompositeFragment);
+    if (!composite) return "renderer: " + composite.error();
     scene_ = std::move(*scene);
     shadow_ = std::move(*shadow);
     sky_ = std::move(*sky);
+    composite_ = std::move(*composite);
+    const GlProgram& sp = scene_;
+    su_ = {sp.uniform("uViewProj"),    sp.uniform("uLightViewProj"),
+           sp.uniform("uShadowTaps"),  sp.uniform("uShadowDepthPerMetre"),
+           sp.uniform("uShadowTexel"), sp.uniform("uToSun"),
+           sp.uniform("uSunLight"),    sp.uniform("uSkyLight"),
+           sp.uniform("uGroundLight"), sp.uniform("uEye"),
+           sp.uniform("uFogDensity"),  sp.uniform("uFogColor"),
+           sp.uniform("uUnlit"),       sp.uniform("uTextured")};
+    const GlProgram& kp = sky_;
+    ku_ = {kp.uniform("uRay"),    kp.uniform("uZenith"), kp.uniform("uHorizon"),
+           kp.uniform("uGround"), kp.uniform("uToSun"),  kp.uniform("uSunLight")};
+    shadowViewProj_ = shadow_.uniform("uLightViewProj");
+    compositeEncode_ = composite_.uniform("uEncode");
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    es_ = version && std::strstr(version, "OpenGL ES");
+    rawSrgbRead_ = hasExtension("GL_EXT_texture_sRGB_decode");
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    maxSamples_ = std::max(1, maxSamples_);
+    // A software rasteriser shades and stores every sample: there four samples cost more than
+    // the rest of the frame, so the tiers leave anti-aliasing to GPUs.
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = device && (std::strstr(device, "llvmpipe") || std::strstr(device, "softpipe") ||
+                           std::strstr(device, "SwiftShader"));
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &identityInstance_);
     const float identity[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
@@ -129,6 +201,8 @@ std::optional<std::string> GlRenderer::build() {
     glUseProgram(scene_.id());
     glUniform1i(scene_.uniform("uTexture"), 0);
     glUniform1i(scene_.uniform("uShadowMap"), 1);
+    glUseProgram(composite_.id());
+    glUniform1i(composite_.uniform("uScene"), 0);
     glUseProgram(0);
     return std::nullopt;
 }
@@ -147,6 +221,9 @@ std::optional<std::string> GlRenderer::contextRestored() {
     shadowFbo_ = shadowMap_ = 0;
     shadowSize_ = 0;
     shadowsDrawn_ = false;
+    composite_.abandon();
+    targetFbo_ = targetColour_ = targetDepth_ = msFbo_ = msColour_ = msDepth_ = 0;
+    targetW_ = targetH_ = targetSamples_ = 0;
     return build();
 }
 
@@ -158,6 +235,135 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    releaseTarget();
+}
+
+void GlRenderer::releaseTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColour_) glDeleteTextures(1, &targetColour_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColour_) glDeleteRenderbuffers(1, &msColour_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    targetFbo_ = targetColour_ = targetDepth_ = msFbo_ = msColour_ = msDepth_ = 0;
+    targetW_ = targetH_ = targetSamples_ = 0;
+}
+
+void GlRenderer::prepareTarget(int width, int height, int samples) {
+    if (width == targetW_ && height == targetH_ && samples == targetSamples_) return;
+    releaseTarget();
+    glGenTextures(1, &targetColour_);
+    glBindTexture(GL_TEXTURE_2D, targetColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (rawSrgbRead_)
+        glTexParameteri(GL_TEXTURE_2D, kTextureSrgbDecode, static_cast<GLint>(kSkipDecode));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColour_, 0);
+    if (samples <= 1) {
+        // Depth only: nothing here uses a stencil.
+        glGenRenderbuffers(1, &targetDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  targetDepth_);
+    } else {
+        glGenFramebuffers(1, &msFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glGenRenderbuffers(1, &msColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColour_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_SRGB8_ALPHA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColour_);
+        glGenRenderbuffers(1, &msDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                         height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetW_ = width;
+    targetH_ = height;
+    targetSamples_ = samples;
+}
+
+void GlRenderer::chooseScale(World& world, const Tier& t) {
+    if (settings.renderScale > 0) {
+        stats_.renderScale = std::clamp(settings.renderScale, 0.5f, 1.0f);
+        return;
+    }
+    // Automatic: start from the screen's pixel count, then step down while frames come late
+    // and back up after a calm while (never above what the tier allows).
+    const float start = std::min(t.maxScale, defaultScale(width_, height_));
+    // A new tier or screen starts over.
+    if (start != autoStart_) autoScale_ = autoStart_ = start;
+    const float dt = world.time().unscaledDeltaTime;
+    if (dt > 0 && dt < 1) {
+        sinceDown_ += dt;
+        slowFor_ = dt > 1.0f / 50 ? slowFor_ + dt : 0;
+        fastFor_ = dt < 1.0f / 57 ? fastFor_ + dt : 0;
+        if (slowFor_ > 0.5f && autoScale_ > 0.5f) {
+            autoScale_ = std::max(0.5f, autoScale_ - 0.05f);
+            slowFor_ = 0;
+            sinceDown_ = 0;
+        } else if (fastFor_ > 2 && sinceDown_ > 10 && autoScale_ < start) {
+            autoScale_ = std::min(start, autoScale_ + 0.05f);
+            fastFor_ = 0;
+        }
+    }
+    autoScale_ = std::clamp(autoScale_, 0.5f, std::max(0.5f, t.maxScale));
+    stats_.renderScale = autoScale_;
+}
+
+void GlRenderer::composite() {
+    // Resolve the samples into the texture, then draw the texture over the whole screen.
+    if (targetSamples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo_);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (es_) {
+        // Tile-based GPUs need not write the depth (nor the samples) back to memory.
+        const GLenum depth = GL_DEPTH_ATTACHMENT;
+        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        if (targetSamples_ > 1) {
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, both);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+        }
+    } else {
+        glDisable(kFramebufferSrgb);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (es_) {
+        const GLenum colour = GL_COLOR;  // every pixel is drawn over: nothing to load
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+    }
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(composite_.id());
+    glUniform1i(compositeEncode_, rawSrgbRead_ ? 0 : 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targetColour_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::setTargetSize(int width, int height) {
@@ -172,8 +378,11 @@ const GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const MeshData>& mesh) 
         meshes_.erase(it);
         it = meshes_.end();
     }
-    if (it == meshes_.end())
-        it = meshes_.emplace(mesh.get(), Uploaded{mesh, std::make_unique<GpuMesh>(*mesh)}).first;
+    if (it == meshes_.end()) {
+        auto made = std::make_unique<GpuMesh>(*mesh);
+        made->setOrder(nextMeshOrder_++);
+        it = meshes_.emplace(mesh.get(), Uploaded{mesh, std::move(made)}).first;
+    }
     return *it->second.mesh;
 }
 
@@ -183,12 +392,13 @@ void GlRenderer::sweepMeshes() {
 
 void GlRenderer::collect(World& world) {
     items_.clear();
-    lines_.clear();
+    lineCount_ = 0;
     WorldMatrices matrices;
-    for (const auto& owned : world.objects()) {
-        const SceneObject& o = *owned;
+    for (Component* r : world.listed(ComponentList::Renderer)) {
+        if (!r->enabled) continue;
+        const SceneObject& o = r->gameObject();
         if (!o.activeInHierarchy()) continue;
-        if (auto* mr = o.getComponent<MeshRenderer>(); mr && mr->enabled) {
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             // A model that cannot be loaded is the library's stand-in, logged once.
             const GpuMesh* m = &gpuMesh(mr->drawnMesh());
             const Material& mat = mr->drawnMaterial();
@@ -206,8 +416,12 @@ void GlRenderer::collect(World& world) {
             item.transparent = mat.color.a < 0.999f;
             items_.push_back(item);
         }
-        if (auto* lr = o.getComponent<LineRenderer>(); lr && lr->enabled && lr->points.size() > 1) {
-            Line line{lr, {}, {}, {}, o.layer};
+        if (auto* lr = dynamic_cast<LineRenderer*>(r); lr && lr->points.size() > 1) {
+            if (lineCount_ == lines_.size()) lines_.emplace_back();
+            Line& line = lines_[lineCount_++];
+            line.line = lr;
+            line.layer = o.layer;
+            line.points.clear();
             const glm::mat4& m = matrices.of(o);
             for (const Vector3& p : lr->points) {
                 if (lr->useWorldSpace) {
@@ -221,7 +435,6 @@ void GlRenderer::collect(World& world) {
             line.objectZ = {z.x, z.y, z.z};
             glm::vec4 c = linear(lr->material.color);
             line.colour = {c.r, c.g, c.b, c.a};
-            lines_.push_back(std::move(line));
         }
     }
     textures_.sweep();
@@ -233,23 +446,40 @@ void GlRenderer::onRender(World& world) {
     if (!drawing_) return;
     collect(world);
 
-    std::vector<Camera*> cameras;
-    for (const auto& o : world.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* c = o->getComponent<Camera>(); c && c->enabled) cameras.push_back(c);
+    cameras_.clear();
+    for (Component* c : world.listed(ComponentList::Camera)) {
+        if (c->enabled && c->gameObject().activeInHierarchy()) {
+            cameras_.push_back(static_cast<Camera*>(c));
+        }
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // The main camera as Camera::main finds it (the first enabled one tagged "MainCamera", in
+    // scene order), without the list that builds.
+    const Camera* mainCamera = nullptr;
+    for (const Camera* c : cameras_) {
+        if (c->gameObject().tag == "MainCamera") {
+            mainCamera = c;
+            break;
+        }
+    }
+    // By depth, keeping scene order among equals; an insertion sort, as stable_sort would
+    // allocate and there are a handful of cameras.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    }
 
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (cameras.empty() || cameras.front()->rect != ViewportRect{}) {
-        // Nothing (or not everything) is covered by a camera: a quiet backdrop for the GUI.
-        glClearColor(0.09f, 0.1f, 0.12f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    const Tier& t = tier(settings.quality);
+    shadowTaps_ = settings.shadows ? t.shadowTaps : 0;
+    drawDistance_ = t.drawDistance;
+    chooseScale(world, t);
+    sceneW_ =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * stats_.renderScale)));
+    sceneH_ = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(height_) * stats_.renderScale)));
+    const int asked = settings.samples > 0 ? settings.samples : (software_ ? 1 : t.samples);
+    const int samples = std::clamp(asked, 1, maxSamples_);
+    prepareTarget(sceneW_, sceneH_, samples);
+    stats_.samples = samples;
 
     auto viewOf = [&](const Camera& c) {
         View v;
@@ -270,6 +500,8 @@ void GlRenderer::onRender(World& world) {
         float aspect = w / h;
         float nearPlane = std::max(0.01f, c.nearClipPlane);
         float farPlane = std::max(nearPlane + 0.01f, c.farClipPlane);
+        const float tanHalf =
+            std::tan(glm::radians(std::clamp(c.fieldOfView, 1.0f, 179.0f)) * 0.5f);
         glm::mat4 proj =
             c.orthographic
                 ? glm::orthoLH_NO(-c.orthographicSize * aspect, c.orthographicSize * aspect,
@@ -280,40 +512,66 @@ void GlRenderer::onRender(World& world) {
         v.eye = eye;
         v.forward = fwd;
         v.orthographic = c.orthographic;
+        v.ray = glm::mat3(right * (tanHalf * aspect), up * tanHalf, fwd);
+        v.drawDistance = farPlane * drawDistance_ + 1;
         extractPlanes(v.viewProj, v.planes);
         return v;
     };
 
     shadowsDrawn_ = false;
-    const Camera* shadowCamera = Camera::main(world);
+    const Camera* shadowCamera = mainCamera;
     if (!shadowCamera || shadowCamera->orthographic) {
         shadowCamera = nullptr;
-        for (const Camera* c : cameras) {
+        for (const Camera* c : cameras_) {
             if (!c->orthographic) {
                 shadowCamera = c;
                 break;
             }
         }
     }
-    if (settings.shadows && shadowCamera)
+    if (shadowTaps_ > 0 && shadowCamera)
         renderShadows(viewOf(*shadowCamera), shadowCamera->cullingMask);
 
+    // Every attachment is cleared at once at the start (a full clear is the cheap one on
+    // software rasterisers and tile-based GPUs alike); a first camera over the whole screen
+    // that clears to a colour gives it its colour.
+    glBindFramebuffer(GL_FRAMEBUFFER, targetSamples_ > 1 ? msFbo_ : targetFbo_);
+    if (!es_) glEnable(kFramebufferSrgb);
+    glViewport(0, 0, sceneW_, sceneH_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Camera* first = cameras_.empty() ? nullptr : cameras_.front();
+    const bool firstCovers = first && first->rect == ViewportRect{};
+    glm::vec3 backdrop = linear3(Color{0.09f, 0.1f, 0.12f, 1});  // a quiet one for the GUI
+    if (firstCovers) {
+        if (first->clearFlags == CameraClear::SolidColor) {
+            backdrop = linear3(first->backgroundColor);
+        } else if (first->clearFlags == CameraClear::Skybox && first->orthographic) {
+            backdrop = skyAlong(settings,
+                                v3(first->gameObject().transform.rotation() * Vector3::forward()));
+        }
+    }
+    glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     int seen = 0;
-    std::vector<bool> visible(items_.size(), false);
-    for (const Camera* c : cameras) {
+    seen_.assign(items_.size(), 0);
+    for (const Camera* c : cameras_) {
         View v = viewOf(*c);
-        renderCamera(*c, v);
+        renderCamera(*c, v, c == first && firstCovers);
         ++stats_.cameras;
         for (size_t i = 0; i < items_.size(); ++i) {
-            if (!visible[i] && seesLayer(c->cullingMask, items_[i].layer) &&
+            if (!seen_[i] && seesLayer(c->cullingMask, items_[i].layer) &&
                 sphereVisible(v.planes, items_[i].center, items_[i].radius)) {
-                visible[i] = true;
+                seen_[i] = 1;
                 ++seen;
             }
         }
     }
     stats_.culled = static_cast<int>(items_.size()) - seen;
 
+    composite();
     // Leave the state plain for whatever draws next (the GUI).
     glBindVertexArray(0);
     glUseProgram(0);
@@ -348,8 +606,9 @@ void GlRenderer::renderShadows(const View& main, int cullingMask) {
     }
     // A box around the part of the world in front of the camera, seen from the sun; moved in
     // whole texels so that shadow edges do not crawl as the camera moves.
-    const float radius = settings.shadowDistance * 0.6f;
-    const glm::vec3 center = main.eye + main.forward * (settings.shadowDistance * 0.45f);
+    const float distance = settings.shadowDistance * tier(settings.quality).shadowDistance;
+    const float radius = distance * 0.6f;
+    const glm::vec3 center = main.eye + main.forward * (distance * 0.45f);
     const glm::vec3 sun = toSun(settings);
     const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const float reach = 300;
@@ -366,11 +625,11 @@ void GlRenderer::renderShadows(const View& main, int cullingMask) {
     glm::vec4 planes[6];
     extractPlanes(lightViewProj_, planes);
 
-    std::vector<const Item*> casters;
+    casters_.clear();
     for (const Item& item : items_) {
         // What the view leaves out (minimap icons) casts no shadow into it.
         if (item.transparent || !seesLayer(cullingMask, item.layer)) continue;
-        if (sphereVisible(planes, item.center, item.radius)) casters.push_back(&item);
+        if (sphereVisible(planes, item.center, item.radius)) casters_.push_back(&item);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
@@ -386,22 +645,21 @@ void GlRenderer::renderShadows(const View& main, int cullingMask) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadow_.id());
-    glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProj_));
-    drawBatches(casters, true, true);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    drawBatches(casters_, true, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowsDrawn_ = true;
 }
 
-void GlRenderer::renderCamera(const Camera& c, const View& v) {
+void GlRenderer::renderCamera(const Camera& c, const View& v, bool cleared) {
     const ViewportRect& r = c.rect;
     auto px = [](float f, int total) {
         return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * static_cast<float>(total)));
     };
-    int x0 = px(r.x, width_), y0 = px(r.y, height_);
-    int x1 = px(r.x + r.width, width_), y1 = px(r.y + r.height, height_);
+    int x0 = px(r.x, sceneW_), y0 = px(r.y, sceneH_);
+    int x1 = px(r.x + r.width, sceneW_), y1 = px(r.y + r.height, sceneH_);
     if (x1 <= x0 || y1 <= y0) return;
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -409,24 +667,37 @@ void GlRenderer::renderCamera(const Camera& c, const View& v) {
     glDepthMask(GL_TRUE);
     const glm::vec3 sun = toSun(settings);
     const glm::vec3 sunLight = linear3(settings.sunColor, settings.sunIntensity);
-    switch (c.clearFlags) {
-        case CameraClear::SolidColor:
-            glClearColor(c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClear::Skybox:  // drawn after the opaque scene, where nothing covers it
-        case CameraClear::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClear::Nothing:
-            break;
+    // An orthographic camera's rays are parallel: its sky is one colour, cleared, not shaded.
+    const bool skyShaded = c.clearFlags == CameraClear::Skybox && !v.orthographic;
+    if (!cleared) {
+        glm::vec3 colour{0};
+        if (c.clearFlags == CameraClear::SolidColor) colour = linear3(c.backgroundColor);
+        if (c.clearFlags == CameraClear::Skybox && v.orthographic)
+            colour = skyAlong(settings, v.forward);
+        switch (c.clearFlags) {
+            case CameraClear::SolidColor:
+            case CameraClear::Skybox:  // the sky is drawn after the opaque scene, where seen
+                glClearColor(colour.r, colour.g, colour.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
     }
 
-    std::vector<const Item*> list;
+    visibleList_.clear();
+    const float far2 = v.drawDistance * v.drawDistance;
     for (const Item& item : items_) {
         if (!seesLayer(c.cullingMask, item.layer)) continue;
         if (!sphereVisible(v.planes, item.center, item.radius)) continue;
-        list.push_back(&item);
+        const glm::vec3 d = item.center - v.eye;
+        if (!v.orthographic &&
+            glm::dot(d, d) > far2 + item.radius * (item.radius + 2 * v.drawDistance))
+            continue;
+        visibleList_.push_back(&item);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -435,32 +706,30 @@ void GlRenderer::renderCamera(const Camera& c, const View& v) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
     glUseProgram(scene_.id());
-    glUniformMatrix4fv(scene_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
-    glUniformMatrix4fv(scene_.uniform("uLightViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProj_));
-    glUniform1i(scene_.uniform("uShadows"), shadowsDrawn_ ? 1 : 0);
-    glUniform1f(scene_.uniform("uShadowDepthPerMetre"), shadowDepthPerMetre_);
-    glUniform1f(scene_.uniform("uShadowTexel"),
-                1.0f / static_cast<float>(std::max(1, shadowSize_)));
-    glUniform3fv(scene_.uniform("uToSun"), 1, glm::value_ptr(sun));
-    glUniform3fv(scene_.uniform("uSunLight"), 1, glm::value_ptr(sunLight));
+    glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniformMatrix4fv(su_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform1i(su_.shadowTaps, shadowsDrawn_ ? shadowTaps_ : 0);
+    glUniform1f(su_.shadowDepthPerMetre, shadowDepthPerMetre_);
+    glUniform1f(su_.shadowTexel, 1.0f / static_cast<float>(std::max(1, shadowSize_)));
+    glUniform3fv(su_.toSun, 1, glm::value_ptr(sun));
+    glUniform3fv(su_.sunLight, 1, glm::value_ptr(sunLight));
     // Light from the whole upper sky, not just its deepest blue.
     const glm::vec3 skyLight = (linear3(settings.skyZenith) + linear3(settings.skyHorizon)) *
                                (0.5f * settings.ambientIntensity);
-    glUniform3fv(scene_.uniform("uSkyLight"), 1, glm::value_ptr(skyLight));
-    glUniform3fv(scene_.uniform("uGroundLight"), 1,
+    glUniform3fv(su_.skyLight, 1, glm::value_ptr(skyLight));
+    glUniform3fv(su_.groundLight, 1,
                  glm::value_ptr(linear3(settings.groundColor, settings.ambientIntensity)));
-    glUniform3fv(scene_.uniform("uEye"), 1, glm::value_ptr(v.eye));
-    glUniform1f(scene_.uniform("uFogDensity"), v.orthographic ? 0.0f : settings.fogDensity);
-    glUniform3fv(scene_.uniform("uFogColor"), 1, glm::value_ptr(linear3(settings.skyHorizon)));
-    glUniform1i(scene_.uniform("uUnlit"), 0);
+    glUniform3fv(su_.eye, 1, glm::value_ptr(v.eye));
+    glUniform1f(su_.fogDensity, v.orthographic ? 0.0f : settings.fogDensity);
+    glUniform3fv(su_.fogColor, 1, glm::value_ptr(linear3(settings.skyHorizon)));
+    glUniform1i(su_.unlit, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowMap_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
-    drawBatches(list, false, true);
-    if (c.clearFlags == CameraClear::Skybox) drawSky(v);
-    drawBatches(list, false, false);
+    drawBatches(visibleList_, false, true);
+    if (skyShaded) drawSky(v);
+    drawBatches(visibleList_, false, false);
     drawLines(v, c.cullingMask);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -472,13 +741,12 @@ void GlRenderer::drawSky(const View& v) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id());
-    const glm::mat4 inverse = glm::inverse(v.viewProj);
-    glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(linear3(settings.skyZenith)));
-    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(linear3(settings.skyHorizon)));
-    glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(linear3(settings.groundColor)));
-    glUniform3fv(sky_.uniform("uToSun"), 1, glm::value_ptr(toSun(settings)));
-    glUniform3fv(sky_.uniform("uSunLight"), 1,
+    glUniformMatrix3fv(ku_.ray, 1, GL_FALSE, glm::value_ptr(v.ray));
+    glUniform3fv(ku_.zenith, 1, glm::value_ptr(linear3(settings.skyZenith)));
+    glUniform3fv(ku_.horizon, 1, glm::value_ptr(linear3(settings.skyHorizon)));
+    glUniform3fv(ku_.ground, 1, glm::value_ptr(linear3(settings.groundColor)));
+    glUniform3fv(ku_.toSun, 1, glm::value_ptr(toSun(settings)));
+    glUniform3fv(ku_.sunLight, 1,
                  glm::value_ptr(linear3(settings.sunColor, settings.sunIntensity)));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -490,14 +758,15 @@ void GlRenderer::drawSky(const View& v) {
 }
 
 void GlRenderer::drawBatches(std::vector<const Item*>& all, bool shadowPass, bool opaque) {
-    std::vector<const Item*> list;
+    std::vector<const Item*>& list = batch_;
+    list.clear();
     for (const Item* item : all) {
         if (shadowPass || item->transparent != opaque) list.push_back(item);
     }
     if (list.empty()) return;
     std::sort(list.begin(), list.end(), [](const Item* a, const Item* b) {
         if (a->transparent != b->transparent) return b->transparent;
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->mesh != b->mesh) return a->mesh->order() < b->mesh->order();
         return a->texture < b->texture;
     });
     instanceData_.clear();
@@ -511,7 +780,7 @@ void GlRenderer::drawBatches(std::vector<const Item*>& all, bool shadowPass, boo
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
-    const GLint textured = shadowPass ? -1 : scene_.uniform("uTextured");
+    const GLint textured = shadowPass ? -1 : su_.textured;
     bool blending = false;
     for (size_t i = 0; i < list.size();) {
         size_t j = i;
@@ -543,19 +812,20 @@ void GlRenderer::drawBatches(std::vector<const Item*>& all, bool shadowPass, boo
 }
 
 void GlRenderer::drawLines(const View& v, int cullingMask) {
-    if (lines_.empty()) return;
-    glUniform1i(scene_.uniform("uUnlit"), 1);
-    glUniform1i(scene_.uniform("uTextured"), 0);
+    if (lineCount_ == 0) return;
+    glUniform1i(su_.unlit, 1);
+    glUniform1i(su_.textured, 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);  // a ribbon on the road stays on top of it
     RibbonView rv{
         {v.eye.x, v.eye.y, v.eye.z}, {v.forward.x, v.forward.y, v.forward.z}, v.orthographic};
-    for (const Line& line : lines_) {
+    for (size_t i = 0; i < lineCount_; ++i) {
+        const Line& line = lines_[i];
         if (!seesLayer(cullingMask, line.layer)) continue;
-        MeshData ribbon =
-            buildRibbon(line.points, line.line->widthCurve, line.line->widthMultiplier,
-                        line.line->alignment, line.objectZ, rv, line.colour);
+        MeshData& ribbon = ribbonData_;
+        buildRibbon(line.points, line.line->widthCurve, line.line->widthMultiplier,
+                    line.line->alignment, line.objectZ, rv, line.colour, ribbon);
         if (ribbon.indices.empty()) continue;
         if (!sphereVisible(v.planes, v3(ribbon.boundsCenter), ribbon.boundsRadius)) continue;
         const bool blend = line.colour.a < 0.999f;
@@ -571,7 +841,7 @@ void GlRenderer::drawLines(const View& v, int cullingMask) {
         if (blend) glDisable(GL_BLEND);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glUniform1i(scene_.uniform("uUnlit"), 0);
+    glUniform1i(su_.unlit, 0);
 }
 
 }  // namespace rodovia

@@ -3,12 +3,15 @@
 // shadow map (soft edges), ambient light from the sky's gradient, distance fog, sRGB output.
 // Each enabled camera draws in depth order into its viewport, seeing its culling mask's layers;
 // renderers outside a camera's view are culled, and renderers sharing a mesh and a texture go
-// out in one instanced draw call. Meshes come from the World's MeshLibrary and textures from
-// main-memory Textures; their GL copies, and the programs, belong to this renderer and die with
-// it, so it must be destroyed while its GL context is current. When the context is lost (a
-// phone sending the app away), contextRestored() forgets every GL object of the old context
-// without deleting it and builds again in the new one; meshes and textures upload again on
-// their next use, from main memory.
+// out in one instanced draw call. The 3D scene goes into an sRGB target at the render scale
+// (multisampled where the quality asks for it), which is then drawn over the whole screen,
+// so the GUI that follows keeps the screen's resolution. A steady frame allocates nothing and
+// uniforms are looked up once. Meshes come from the World's MeshLibrary and textures from
+// main-memory Textures; their GL copies, the programs and the targets belong to this renderer
+// and die with it, so it must be destroyed while its GL context is current. When the context
+// is lost (a phone sending the app away), contextRestored() forgets every GL object of the old
+// context without deleting it and builds again in the new one; meshes and textures upload
+// again on their next use, from main memory.
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,15 +51,39 @@ class GlRenderer : public Renderer {
     std::optional<std::string> contextRestored();
     [[nodiscard]] const TextureCache& textures() const { return textures_; }
 
+    // What a quality tier spends.
+    struct Tier {
+        int shadowTaps;        // 0 none, 1 one filtered comparison, 2 two
+        float shadowDistance;  // share of RenderSettings::shadowDistance
+        float maxScale;        // the largest render scale
+        int samples;           // anti-aliasing samples asked for (where the GPU has them)
+        float drawDistance;    // share of each camera's far plane that is drawn
+    };
+    static const Tier& tier(RenderQuality quality);
+    // The render scale a screen of that many pixels starts at (a quarter of a phone's pixels
+    // cost what all of a 1280x720 window's do).
+    static float defaultScale(int width, int height);
+
   private:
     struct Item;
     struct Line;
     struct View;
+    struct SceneUniforms {
+        GLint viewProj, lightViewProj, shadowTaps, shadowDepthPerMetre, shadowTexel, toSun,
+            sunLight, skyLight, groundLight, eye, fogDensity, fogColor, unlit, textured;
+    };
+    struct SkyUniforms {
+        GLint ray, zenith, horizon, ground, toSun, sunLight;
+    };
     GlRenderer() = default;
     std::optional<std::string> build();
+    void chooseScale(World& world, const Tier& t);
+    void prepareTarget(int width, int height, int samples);
+    void releaseTarget();
+    void composite();
     void collect(World& world);
     void renderShadows(const View& main, int cullingMask);
-    void renderCamera(const Camera& camera, const View& view);
+    void renderCamera(const Camera& camera, const View& view, bool cleared);
     // The opaque or the transparent ones of `list` (all of them for the shadow map).
     void drawBatches(std::vector<const Item*>& list, bool shadowPass, bool opaque);
     void drawSky(const View& view);
@@ -69,7 +96,25 @@ class GlRenderer : public Renderer {
     void sweepMeshes();
 
     std::string preamble_;
-    GlProgram scene_, shadow_, sky_;
+    GlProgram scene_, shadow_, sky_, composite_;
+    SceneUniforms su_{};
+    SkyUniforms ku_{};
+    GLint shadowViewProj_ = -1, compositeEncode_ = -1;
+    bool es_ = true;
+    bool rawSrgbRead_ = false;  // the target's bytes can be sampled without decoding
+    int maxSamples_ = 1;
+    bool software_ = false;  // a software rasteriser (no GPU)
+    // The scene target: an sRGB colour texture and depth, plus multisampled buffers resolved
+    // into it when anti-aliasing is on.
+    GLuint targetFbo_ = 0, targetColour_ = 0, targetDepth_ = 0;
+    GLuint msFbo_ = 0, msColour_ = 0, msDepth_ = 0;
+    int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+    int sceneW_ = 1280, sceneH_ = 720;     // of this frame's scene
+    float autoScale_ = 0, autoStart_ = 0;  // 0: not chosen yet
+    float slowFor_ = 0, fastFor_ = 0, sinceDown_ = 100;
+    int shadowTaps_ = 2;
+    float drawDistance_ = 1;
+    int nextMeshOrder_ = 0;
     GLuint instanceBuffer_ = 0, identityInstance_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
@@ -82,8 +127,14 @@ class GlRenderer : public Renderer {
     float shadowDepthPerMetre_ = 0;
     RenderStats stats_;
     std::vector<Item> items_;
-    std::vector<Line> lines_;
+    std::vector<Line> lines_;  // the first lineCount_ are this frame's; the rest keep capacity
+    size_t lineCount_ = 0;
     std::vector<float> instanceData_;
+    // Scratch lists kept between frames, so a steady frame allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<char> seen_;
+    std::vector<const Item*> visibleList_, casters_, batch_;
+    MeshData ribbonData_;
     glm::mat4 lightViewProj_{1};
 };
 

@@ -24,6 +24,10 @@ class GpuMesh {
     [[nodiscard]] GLsizei indexCount() const { return indexCount_; }
     [[nodiscard]] Vector3 boundsCenter() const { return center_; }
     [[nodiscard]] float boundsRadius() const { return radius_; }
+    // Where the renderer sorts this mesh among the others (addresses would change the draw
+    // order, and so pixels where two surfaces meet, from run to run).
+    [[nodiscard]] int order() const { return order_; }
+    void setOrder(int order) { order_ = order; }
 
     static constexpr GLsizei kInstanceStride = 20 * sizeof(float);
 
@@ -33,6 +37,7 @@ class GpuMesh {
     Vector3 center_;
     float radius_ = 0;
     bool dynamic_ = false;
+    int order_ = 0;
 };
 
 }  // namespace rodovia

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's shaders, written once for OpenGL ES 3.0 and GL 3.3 core: the window's
 // preamble ("#version 300 es" with highp, or "#version 330 core") goes in front of each.
-// Lighting happens in linear light; colours come in linear and leave as sRGB.
+// Lighting happens in linear light; colours come in linear and leave linear into the sRGB
+// scene target, whose writes encode them; the composite puts the scene on the screen.
 
 namespace rodovia::shaders {
 
@@ -48,7 +49,7 @@ uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uTextured;
 uniform int uUnlit;
-uniform int uShadows;
+uniform int uShadowTaps;
 uniform vec3 uToSun;
 uniform vec3 uSunLight;
 uniform vec3 uSkyLight;
@@ -60,26 +61,23 @@ uniform float uShadowTexel;
 uniform float uShadowDepthPerMetre;
 out vec4 outColor;
 
-// Linear to sRGB from square roots (within 0.002 of the exact curve); pow costs far more on
-// software rasterisers and small GPUs.
-vec3 toSrgb(vec3 c) {
-    c = clamp(c, 0.0, 1.0);
-    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
-    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
-                 0.0, 1.0);
-}
-
 float sunVisible(float facing) {
-    if (uShadows == 0) return 1.0;
+    if (uShadowTaps == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowDepthPerMetre * mix(0.03, 0.15, 1.0 - facing);
-    // Two bilinear comparisons half a texel apart (each one a 2x2 filtered test): a soft edge
-    // about two texels wide for a quarter of what four taps cost.
-    float o = uShadowTexel * 0.5;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z - bias));
-    lit *= 0.5;
+    float lit;
+    if (uShadowTaps == 1) {
+        // One bilinear comparison (a 2x2 filtered test by the sampler).
+        lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    } else {
+        // Two bilinear comparisons half a texel apart: a soft edge about two texels wide for
+        // a quarter of what four taps cost.
+        float o = uShadowTexel * 0.5;
+        lit = texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z - bias));
+        lit += texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z - bias));
+        lit *= 0.5;
+    }
     // Fade out toward the edge of the shadowed area instead of ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, lit, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
@@ -102,7 +100,7 @@ void main() {
         float d = length(vWorld - uEye) * uFogDensity;
         color = mix(color, uFogColor, 1.0 - exp(-d * d));
     }
-    outColor = vec4(toSrgb(color), base.a);
+    outColor = vec4(color, base.a);
 }
 )";
 
@@ -124,37 +122,30 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 )";
 
-// A triangle over the whole viewport: the sky seen along each pixel's ray, and the sun.
+// A triangle over the whole viewport on the far plane: the sky seen along each pixel's ray,
+// and the sun. The ray is linear across the screen, so it is made per vertex
+// (uRay * (ndc.x, ndc.y, 1): the camera's right and up scaled by the half field of view, and
+// its forward axis) and only normalised per pixel.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat3 uRay;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
+    vRay = uRay * vec3(p, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunLight;
 out vec4 outColor;
-// Linear to sRGB from square roots (within 0.002 of the exact curve); pow costs far more on
-// software rasterisers and small GPUs.
-vec3 toSrgb(vec3 c) {
-    c = clamp(c, 0.0, 1.0);
-    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
-    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
-                 0.0, 1.0);
-}
 void main() {
-    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
     vec3 below = mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
@@ -165,7 +156,38 @@ void main() {
     float glow = s4 * s4 * s4;  // sun^12
     float disc = smoothstep(0.9992, 0.9996, sun);
     color += uSunLight * (disc * 4.0 + glow * 0.12) * step(0.0, up);
-    outColor = vec4(toSrgb(color), 1.0);
+    outColor = vec4(color, 1.0);
+}
+)";
+
+// The scene target onto the screen at the screen's resolution. Where the target's bytes can be
+// read as they are (sRGB decode skipped), it is a copy; otherwise they arrive linear and are
+// encoded again here.
+inline constexpr const char* kCompositeVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform int uEncode;
+out vec4 outColor;
+// Linear to sRGB from square roots (within 0.002 of the exact curve); pow costs far more on
+// software rasterisers and small GPUs.
+vec3 toSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
+                 0.0, 1.0);
+}
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    outColor = vec4(uEncode == 1 ? toSrgb(c) : c, 1.0);
 }
 )";
 

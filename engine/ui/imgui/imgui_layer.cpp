@@ -68,15 +68,19 @@ bool ImGuiLayer::handleEvent(const SDL_Event& event, World&) {
 void ImGuiLayer::layout(World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w > 0 && h > 0) world.screen() = {w, h, dpi()};
-    scaler_ = CanvasScaler(static_cast<float>(world.screen().width),
-                           static_cast<float>(world.screen().height), world.screen().dpi);
+    if (w > 0 && h > 0) {
+        world.screen().width = w;
+        world.screen().height = h;
+    }
+    world.screen().dpi = dpi();
+    scaler_ = CanvasScaler(world.screen());
     widgets_ = layoutWidgets(world, scaler_);
 }
 
 void ImGuiLayer::beforeUpdate(World& world) {
     layout(world);
     auto events = world.input().takePointerEvents();
+    for (const PointerEvent& e : events) tapPending_ = tapPending_ || e.down;
     if (modal_) {
         pointer_ = WidgetPointer();  // a press begun before the panel opened comes to nothing
         return;
@@ -101,7 +105,9 @@ void ImGuiLayer::draw(World& world) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     const Vector3 p = world.input().pointerPosition();
     io.MousePos = ImVec2(p.x, p.y);
-    io.MouseDown[0] = world.input().pointerHeld();
+    // A tap (press and release in one frame) shows as down now and up next frame: a click.
+    io.MouseDown[0] = world.input().pointerHeld() || tapPending_;
+    tapPending_ = false;
     ImGui::NewFrame();
 
     WidgetPainter painter(*ImGui::GetBackgroundDrawList(), font_, scaler_.scale());

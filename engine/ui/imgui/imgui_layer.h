@@ -65,6 +65,10 @@ class ImGuiLayer final : public WindowLayer {
     std::vector<std::function<void(World&)>> panels_;
     bool modal_ = false;
     bool reportedFont_ = false;
+    // A press seen this frame: held down for ImGui through one frame, even when it was let go
+    // within the same frame (ImGui 1.86 reads the button once a frame, so a quick tap would
+    // otherwise never reach the panels).
+    bool tapPending_ = false;
 };
 
 }  // namespace rodovia

@@ -57,6 +57,10 @@ void placeText(ImDrawList& list, ImFont* font, float size, const GuiRect& rect, 
 
 void WidgetPainter::widgets(const std::vector<WidgetView>& widgets, const Component* pressed) {
     for (const WidgetView& v : widgets) {
+        if (v.backdrop) {
+            const ImVec2 size = ImGui::GetIO().DisplaySize;
+            list_.AddRectFilled(ImVec2(0, 0), size, rgba(*v.backdrop));
+        }
         switch (v.kind) {
             case WidgetKind::Button:
                 button(v, v.widget == pressed);

@@ -32,6 +32,29 @@ TEST(World, OneFrameRunsTheHooksInOrder) {
               (std::vector<std::string>{"a:tick", "b:tick", "a:late", "b:late", "a:gui", "b:gui"}));
 }
 
+// The answer is remembered between changes: every change of a flag or a parent anywhere above
+// must show at once.
+TEST(World, ActiveInHierarchyFollowsEveryChangeAbove) {
+    auto w = makeTestWorld();
+    SceneObject& top = w->createObject("T");
+    SceneObject& middle = w->createObject("M", &top);
+    SceneObject& leaf = w->createObject("L", &middle);
+    SceneObject& other = w->createObject("O");
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    top.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_FALSE(leaf.activeInHierarchy());  // asked again: the remembered answer
+    middle.setParent(&other);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    other.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    middle.setParent(nullptr);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    leaf.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(middle.activeInHierarchy());
+}
+
 TEST(World, InactiveOrDisabledGetsNothingUntilActivated) {
     auto w = makeTestWorld();
     SceneObject& parent = w->createObject("P");

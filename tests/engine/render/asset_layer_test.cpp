@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/audio_module.h"
 #include "engine/audio/audio_scene_system.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_system.h"
 #include "engine/core/asset_file.h"
 #include "engine/core/engine_types.h"
@@ -160,6 +162,27 @@ TEST(AssetLayer, SoundsStayInsideTheFolderToo) {
     }
     ClipResult horn = sound.clip(RODOVIA_ASSETS_DIR, "sounds/horn.wav");
     EXPECT_TRUE(horn.ok()) << horn.error;
+
+    // Two sources naming one refused file: one line, and the horn beside them plays.
+    TypeRegistry registry;
+    registerEngineTypes(registry);
+    registerAudioComponents(registry);
+    WorldOptions o;
+    o.assetsDir = RODOVIA_ASSETS_DIR;
+    World world(registry, PreferenceStore::inMemory(), o);
+    world.log().setEcho(false);
+    world.ownSystem(
+        std::make_unique<AudioSceneSystem>(std::make_unique<HeadlessAudioSystem>(), "headless"));
+    for (const char* name : {"one", "two", "horn"}) {
+        auto& source = world.addComponent<AudioSource>(world.createObject(name));
+        source.clip = std::string(name) == "horn" ? "sounds/horn.wav" : "../../etc/hostname";
+        source.playOnAwake = true;
+    }
+    world.frame(0.02f);
+    EXPECT_EQ(world.log().errorCount(), 1u);
+    EXPECT_TRUE(world.log().contains(
+        "audio source on 'one': clip '../../etc/hostname': outside the assets folder"));
+    EXPECT_TRUE(world.find("horn")->getComponent<AudioSource>()->isPlaying());
 }
 
 }  // namespace

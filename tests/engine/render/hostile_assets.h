@@ -140,6 +140,11 @@ inline std::vector<HostileModel> hostileModels() {
         add("nan_position", g, "not finite", bin);
     }
     {
+        const float far[9] = {-3e38f, 0, 0, 3e38f, 0, 0, 0, 3e38f, 0};
+        add("far_apart", triangleGltf(), "its vertices lie too far apart to be measured",
+            std::string(reinterpret_cast<const char*>(far), sizeof far));
+    }
+    {
         auto g = triangleGltf();
         g["buffers"].push_back({{"byteLength", 4}, {"uri", "/etc/hostname"}});
         add("buffer_absolute_uri", g, "outside the assets folder");

@@ -10,6 +10,7 @@
 #include "engine/meta/type_registry.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
@@ -93,8 +94,9 @@ TEST_F(GlRendererTest, RenderersOfOneMeshGoOutInOneDrawCall) {
     }
     thing("cube", {0, 0, -60}, Color::white());  // behind the camera
     draw();
-    // The sky, one instanced draw for the cubes in view, and one for the shadow map.
-    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    // The sky, one instanced draw for the cubes in view, one for the shadow map, and the
+    // scene target put on the screen.
+    EXPECT_EQ(renderer->stats().drawCalls, 4);
     EXPECT_EQ(renderer->stats().culled, 1);
     EXPECT_GE(renderer->stats().triangles, 100 * 12);
 }
@@ -190,6 +192,72 @@ TEST_F(GlRendererTest, ModelsLoadOncePerWorldAndUploadOncePerRenderer) {
     const GpuMesh& a = renderer->gpuMesh(truck.mesh);
     EXPECT_EQ(&renderer->gpuMesh(truck.mesh), &a);
     EXPECT_EQ(renderer->meshCount(), 1u);
+}
+
+TEST_F(GlRendererTest, QualityTiersSetTheRenderScaleAndTheShadowPass) {
+    camera({0, 0, -5});
+    thing("cube", {0, 0, 0}, {0.8f, 0.1f, 0.1f, 1});
+    struct Case {
+        RenderQuality quality;
+        float scale;    // automatic, on a 1280x720 screen
+        int drawCalls;  // cube, sky, composite, and the shadow map where there are shadows
+    };
+    for (const Case& c : {Case{RenderQuality::Low, 0.5f, 3}, Case{RenderQuality::Medium, 0.75f, 4},
+                          Case{RenderQuality::High, 1.0f, 4}}) {
+        renderer->settings.quality = c.quality;
+        Image img = draw();
+        const auto tier = static_cast<int>(c.quality);
+        EXPECT_FLOAT_EQ(renderer->stats().renderScale, c.scale) << tier;
+        EXPECT_EQ(renderer->stats().drawCalls, c.drawCalls) << tier;
+        // Whatever the scale, the scene fills the screen: cube in the middle, sky in the top
+        // corners, the ground's colour (not the backdrop) in the bottom ones.
+        EXPECT_GT(rgbAt(img, 640, 360).r, 120) << tier;
+        EXPECT_GT(rgbAt(img, 1279, 0).b, 150) << tier;
+        EXPECT_GT(rgbAt(img, 0, 0).b, 150) << tier;
+        EXPECT_GT(rgbAt(img, 1279, 719).r, 70) << tier;
+        EXPECT_GT(rgbAt(img, 0, 719).r, 70) << tier;
+    }
+    EXPECT_FLOAT_EQ(GlRenderer::defaultScale(2400, 1080), 0.5962848f);
+    EXPECT_FLOAT_EQ(GlRenderer::defaultScale(640, 360), 1.0f);
+}
+
+TEST_F(GlRendererTest, FourSamplesSmoothEdgesAndOneLeavesThemHard) {
+    Camera& cam = camera({0, 0, -5});
+    cam.orthographic = true;  // no fog: a flat face is one colour
+    cam.orthographicSize = 2;
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    thing("cube", {0, 0, 0}, Color::white()).gameObject().transform.setLocalEulerAngles({0, 0, 30});
+    for (int samples : {1, 4}) {
+        renderer->settings.samples = samples;
+        Image img = draw();
+        const Rgb face = rgbAt(img, 640, 360);
+        int between = 0;
+        for (int y = 100; y < 620; y += 4) {
+            for (int x = 300; x < 980; ++x) {
+                const Rgb p = rgbAt(img, x, y);
+                if (p.r > 8 && p.r + 8 < face.r) ++between;
+            }
+        }
+        EXPECT_EQ(renderer->stats().samples, samples);
+        if (samples == 1) {
+            EXPECT_EQ(between, 0);
+        } else {
+            EXPECT_GT(between, 100);
+        }
+    }
+}
+
+TEST_F(GlRendererTest, AnOrthographicSkyIsClearedToItsOneColourNotShaded) {
+    Camera& top = camera({0, 50, 0}, {90, 0, 0});
+    top.orthographic = true;
+    Image img = draw();
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "only the composite: no sky pass";
+    // Looking straight down, every ray sees the ground colour (sRGB 0.36, 0.34, 0.3).
+    const Rgb p = rgbAt(img, 640, 360);
+    EXPECT_NEAR(p.r, 92, 2);
+    EXPECT_NEAR(p.g, 87, 2);
+    EXPECT_NEAR(p.b, 77, 2);
 }
 
 TEST_F(GlRendererTest, WithDrawingOffNothingIsDrawn) {

@@ -23,6 +23,8 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr double kNaND = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfD = std::numeric_limits<double>::infinity();
 
 size_t errorsWith(const Log& log, const std::string& fragment) {
     size_t n = 0;
@@ -39,12 +41,12 @@ TEST(SettingsTable, ValuesOutsideTheRangeAreClampedAndNonNumbersTakeTheDefault) 
         double expected;
     };
     const Case cases[] = {
-        {kMasterVolumeKey, 0.5, 0.5},  {kMasterVolumeKey, kNaN, 1.0},
-        {kMasterVolumeKey, kInf, 1.0}, {kMasterVolumeKey, -kInf, 1.0},
-        {kMasterVolumeKey, 1.5, 1.0},  {kMasterVolumeKey, -0.25, 0.0},
-        {"Config.Trafego", 1e9, 100},  {"Config.Trafego", -3, 0},
-        {"Config.Trafego", 7.9, 7},    {"Config.Qualidade", kNaN, 2},
-        {"Config.MostrarFPS", 5, 1},   {kSaveWaitSetting, 1e300, 60},
+        {kMasterVolumeKey, 0.5, 0.5},   {kMasterVolumeKey, kNaND, 1.0},
+        {kMasterVolumeKey, kInfD, 1.0}, {kMasterVolumeKey, -kInfD, 1.0},
+        {kMasterVolumeKey, 1.5, 1.0},   {kMasterVolumeKey, -0.25, 0.0},
+        {"Config.Trafego", 1e9, 100},   {"Config.Trafego", -3, 0},
+        {"Config.Trafego", 7.9, 7},     {"Config.Qualidade", kNaND, 2},
+        {"Config.MostrarFPS", 5, 1},    {kSaveWaitSetting, 1e300, 60},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SettingsTable::inRange(gameSetting(c.setting), c.value), c.expected)

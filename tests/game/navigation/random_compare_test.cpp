@@ -178,6 +178,37 @@ TEST_P(RouteSearchAgainstLiteral, RandomGraphs) {
     }
 }
 
+// Searches whose goal is out of reach are answered from the component labels and their node
+// state filled in only when looked at: runs of searches with one look at the end, so several
+// skipped ones (and real ones between them) pile up first.
+TEST_P(RouteSearchAgainstLiteral, NodeStateCatchesUpAfterRunsOfSearches) {
+    Rng rng(GetParam() + 2);
+    for (int graph = 0; graph < 300; ++graph) {
+        std::vector<Point> points = randomGraph(rng);
+        const int n = static_cast<int>(points.size());
+        if (n == 0) continue;
+        RouteSearch fast;
+        ASSERT_FALSE(fast.Build(points));
+        literal::Gps slow(points);
+        for (int run = 0; run < 4; ++run) {
+            const std::string where =
+                "graph " + std::to_string(graph) + " run " + std::to_string(run);
+            const int searches = pick(rng, 1, 6);
+            for (int k = 0; k < searches; ++k) {
+                const int a = pick(rng, 0, n - 1), b = pick(rng, 0, n - 1);
+                auto route = fast.FindRoute(a, b);
+                const auto* expected = slow.FindRoute(slow.pontos[static_cast<size_t>(a)].get(),
+                                                      slow.pontos[static_cast<size_t>(b)].get());
+                ASSERT_EQ(route.has_value(), expected != nullptr) << where;
+            }
+            expectSameNodes(fast, slow, where);
+            std::vector<int> closed;
+            for (auto* p : slow.listaFechada) closed.push_back(indexOf(p));
+            ASSERT_EQ(fast.closedList(), closed) << where;
+        }
+    }
+}
+
 TEST_P(RouteSearchAgainstLiteral, NearestPointOnLargerGraphs) {
     Rng rng(GetParam() + 1);
     constexpr float inf = std::numeric_limits<float>::infinity();

@@ -164,7 +164,9 @@ TEST(Map, TheWorkshopIsReachedFromTheGarageAndLeadsBackToIt) {
 
 TEST(Map, ADestinationButtonRoutesTheGpsThere) {
     GameSession s("world");
-    s.play({frames(2), start(), frames(2), {{"click", "dest4"}}, frames(1)});
+    s.play(
+        {frames(2), start(), frames(2), {{"click", "gpsButton"}}, {{"click", "dest4"}}, frames(1)});
+    EXPECT_FALSE(s.active("destinationsPanel"));  // choosing closes the list
     const GPS& gps = *s.object("gps").getComponent<GPS>();
     EXPECT_TRUE(gps.gpsAtivado);
     ASSERT_GT(gps.rota.size(), 50u);

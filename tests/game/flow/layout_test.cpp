@@ -1,0 +1,144 @@
+// Every screen of the game, laid out on phones, tablets and monitors: input widgets never
+// overlap, nothing leaves the safe area, words fit their widget at a readable size and every
+// touch target is at least 9 mm.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/widget_dump.h"
+#include "engine/ui/widget_layout.h"
+#include "game/flow/Configuracoes.h"
+#include "tests/game/game_session.h"
+
+namespace rodovia {
+namespace {
+
+using testing::frames;
+using testing::GameSession;
+using testing::json;
+
+struct ScreenCase {
+    int width, height;
+    float dpi;
+    float safeSide;  // a phone's notch and rounded corners, left and right
+};
+
+const ScreenCase kScreens[] = {
+    {800, 480, 160, 0},     {1280, 720, 96, 0},  {1920, 1080, 96, 0},  {2048, 1536, 264, 0},
+    {2400, 1080, 400, 100}, {2560, 1080, 96, 0}, {3840, 2160, 163, 0},
+};
+
+void show(GameSession& s, const char* id) { s.object(id).setActive(true); }
+
+void drive(GameSession& s) { s.play({frames(2), {{"click", "start0"}}, frames(3)}); }
+
+struct Screenful {
+    const char* name;
+    const char* scene;
+    std::function<void(GameSession&)> setUp;
+};
+
+const std::vector<Screenful>& screens() {
+    static const std::vector<Screenful> list = {
+        {"garage", "world", [](GameSession& s) { s.play({frames(3)}); }},
+        {"driving", "world", drive},
+        {"toll", "world",
+         [](GameSession& s) {
+             drive(s);
+             show(s, "toll1Panel");
+         }},
+        {"depot", "world",
+         [](GameSession& s) {
+             drive(s);
+             show(s, "depotPanel1");
+         }},
+        {"fuel", "world",
+         [](GameSession& s) {
+             drive(s);
+             show(s, "fuelPanel");
+         }},
+        {"pause", "world",
+         [](GameSession& s) {
+             drive(s);
+             s.object("settings").getComponent<Configuracoes>()->Pausar();
+             s.play({frames(1)});
+         }},
+        {"interstitial", "world",
+         [](GameSession& s) {
+             s.play({frames(2), {{"click", "showInterstitial"}}, frames(3)});
+             show(s, "adClose");
+         }},
+    };
+    return list;
+}
+
+bool inside(const json& r, float x, float y, float w, float h) {
+    const float e = 0.5f;
+    return r[0].get<float>() >= x - e && r[1].get<float>() >= y - e &&
+           r[0].get<float>() + r[2].get<float>() <= x + w + e &&
+           r[1].get<float>() + r[3].get<float>() <= y + h + e;
+}
+
+float overlap(const json& a, const json& b) {
+    const float w =
+        std::min(a[0].get<float>() + a[2].get<float>(), b[0].get<float>() + b[2].get<float>()) -
+        std::max(a[0].get<float>(), b[0].get<float>());
+    const float h =
+        std::min(a[1].get<float>() + a[3].get<float>(), b[1].get<float>() + b[3].get<float>()) -
+        std::max(a[1].get<float>(), b[1].get<float>());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The faults of one laid-out screen, one line each.
+std::vector<std::string> faults(const json& widgets, const ScreenCase& c) {
+    std::vector<std::string> out;
+    const float sx = c.safeSide, sw = static_cast<float>(c.width) - 2 * c.safeSide;
+    const float touch = CanvasScaler::kMinTouchMillimetres * c.dpi / 25.4f;
+    const float readable = readableTextPixels(c.dpi);
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const json& w = widgets[i];
+        const std::string id = w["id"];
+        const json& r = w["screenRect"];
+        if (!inside(r, sx, 0, sw, static_cast<float>(c.height)))
+            out.push_back(id + " leaves the safe area: " + r.dump());
+        if (!w["text"].get<std::string>().empty()) {
+            if (!inside(w["textRect"], r[0], r[1], r[2], r[3]))
+                out.push_back(id + "'s text runs beyond it: " + w["textRect"].dump());
+            if (w["textHeight"].get<float>() < readable - 0.01f)
+                out.push_back(id + "'s text is " + w["textHeight"].dump() + " px high");
+        }
+        if (!w["takesInput"].get<bool>()) continue;
+        if (std::min(r[2].get<float>(), r[3].get<float>()) < touch - 0.01f)
+            out.push_back(id + " is a touch target under 9 mm: " + r.dump());
+        for (size_t k = i + 1; k < widgets.size(); ++k) {
+            const json& o = widgets[k];
+            if (o["takesInput"].get<bool>() && overlap(r, o["screenRect"]) > 0.5f)
+                out.push_back(id + " and " + o["id"].get<std::string>() + " overlap");
+        }
+    }
+    return out;
+}
+
+TEST(Layout, EveryScreenFitsEveryScreenSize) {
+    for (const Screenful& screen : screens()) {
+        GameSession s(screen.scene, ":memory:", "pt_BR");
+        screen.setUp(s);
+        for (const ScreenCase& c : kScreens) {
+            Screen& sc = s.world->screen();
+            sc = Screen{c.width, c.height, c.dpi};
+            sc.safeLeft = sc.safeRight = c.safeSide;
+            const json widgets = s.dump()["widgets"];
+            std::ostringstream where;
+            where << screen.name << " at " << c.width << "x" << c.height << " (" << c.dpi
+                  << " dpi)";
+            EXPECT_FALSE(widgets.empty()) << where.str();
+            for (const std::string& f : faults(widgets, c))
+                ADD_FAILURE() << where.str() << ": " << f;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rodovia
