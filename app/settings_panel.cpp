@@ -4,11 +4,13 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_scene_system.h"
 #include "engine/core/world.h"
 #include "engine/input/sdl_input_layer.h"
+#include "engine/meta/type_registry.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/imgui/imgui_layer.h"
 #include "game/flow/game_settings.h"
@@ -49,9 +51,15 @@ void SettingsPanel::setOpen(bool open) {
     gui_.setModal(open);
 }
 
-bool SettingsPanel::handleEvent(const SDL_Event& e, World&) {
+bool SettingsPanel::handleEvent(const SDL_Event& e, World& world) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
     if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) return false;
+    // A scene with its own pause panel (the map) takes the key itself, headless too.
+    if (const TypeInfo* pause = world.registry().find("Configuracoes")) {
+        for (const auto& o : world.objects()) {
+            if (o->activeInHierarchy() && o->getComponent(*pause) && !open_) return false;
+        }
+    }
     setOpen(!open_);
     return true;
 }
@@ -86,23 +94,29 @@ void SettingsPanel::drawPanel(World& world) {
     ImGui::SetNextWindowSize(ImVec2(width, 0));
     ImGui::SetNextWindowPos(ImVec2(s.width() / 2, s.height() / 2), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
-    ImGui::Begin("Opções", nullptr,
+    const StringTable& words = world.strings();
+    const std::string title = words.text("settings.title") + "###settings";
+    ImGui::Begin(title.c_str(), nullptr,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                      ImGuiWindowFlags_NoSavedSettings);
     ImGui::PushItemWidth(-font * 9);
     float master = world.prefs().getFloat(kMasterVolumeKey, 1.0f);
-    if (slider("Volume geral", kMasterVolumeKey, master)) setMasterVolume(world, master);
+    const std::string masterLabel = words.text("settings.masterVolumeSlider") + "##master";
+    if (slider(masterLabel.c_str(), kMasterVolumeKey, master)) setMasterVolume(world, master);
     float music = world.prefs().getFloat(kMusicVolumeKey, 1.0f);
-    if (slider("Volume da música", kMusicVolumeKey, music)) setMusicVolume(world, music);
+    const std::string musicLabel = words.text("settings.musicVolumeSlider") + "##music";
+    if (slider(musicLabel.c_str(), kMusicVolumeKey, music)) setMusicVolume(world, music);
     ImGui::PopItemWidth();
-    ImGui::TextUnformatted("Controles na tela");
+    ImGui::TextUnformatted(words.text("settings.touchControls").c_str());
     const int pads = world.prefs().getInt(kTouchPadsKey, 0);
-    const char* names[] = {"Automático", "Sempre", "Nunca"};
+    const char* keys[] = {"settings.padsAuto", "settings.padsAlways", "settings.padsNever"};
     for (int i = 0; i < 3; ++i) {
         if (i) ImGui::SameLine();
-        if (ImGui::RadioButton(names[i], pads == i)) setTouchPads(world, i);
+        const std::string name = words.text(keys[i]) + "##pads" + std::to_string(i);
+        if (ImGui::RadioButton(name.c_str(), pads == i)) setTouchPads(world, i);
     }
-    if (ImGui::Button("Fechar", ImVec2(-1, 0))) setOpen(false);
+    const std::string close = words.text("button.closeAd") + "##close";
+    if (ImGui::Button(close.c_str(), ImVec2(-1, 0))) setOpen(false);
     ImGui::End();
     ImGui::PopStyleVar(4);
 }

@@ -393,8 +393,10 @@ void World::removeDestroyed() {
     for (auto& o : objects_) {
         if (!o->destroyedComponents_.empty()) {
             for (Component* c : o->destroyedComponents_) {
-                c->leaving_ = true;
-                unlist = unlist || c->lists_ != 0;
+                // Freed just below: out of its lists first.
+                for (size_t i = 0; i < kComponentListCount; ++i) {
+                    if ((c->lists_ & (1u << i)) != 0) std::erase(lists_[i], c);
+                }
                 std::replace(components_.begin(), components_.end(), c,
                              static_cast<Component*>(nullptr));
                 std::erase_if(o->components_, [c](const auto& p) { return p.get() == c; });

@@ -349,15 +349,15 @@ VehicleController::Pull VehicleController::enginePull(const DriveCommand& cmd, b
     } else {
         if (gear_ < 1) gear_ = 1;
         // One shift a tick at most, so a long step cannot skip the gears in between.
-        const float inGear = wheelRpm * s.gears[gear_ - 1] * s.finalDrive;
+        const float inGear = wheelRpm * s.gears[static_cast<size_t>(gear_ - 1)] * s.finalDrive;
         if (inGear > e.shiftUpRpm && gear_ < top) {
             ++gear_;
         } else if (inGear < e.shiftDownRpm && gear_ > 1) {
-            const float below = wheelRpm * s.gears[gear_ - 2] * s.finalDrive;
+            const float below = wheelRpm * s.gears[static_cast<size_t>(gear_ - 2)] * s.finalDrive;
             if (below < e.shiftUpRpm * 0.95f) --gear_;
         }
     }
-    const float ratio = (gear_ < 0 ? s.reverseGear : s.gears[gear_ - 1]) * s.finalDrive;
+    const float ratio = (gear_ < 0 ? s.reverseGear : s.gears[static_cast<size_t>(gear_ - 1)]) * s.finalDrive;
     // Below idle the clutch slips: the engine runs at idle (or above it, under throttle).
     const float pedal = reverse ? cmd.brake : cmd.throttle;
     const float geared = wheelRpm * ratio;

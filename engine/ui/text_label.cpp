@@ -9,6 +9,11 @@ void TextLabel::onTick() {
     if (!textKey.empty() && appliedGeneration_ != world().cultureGeneration()) applyWords();
 }
 
+std::string TextLabel::shownText() const {
+    if (textKey.empty() || appliedGeneration_ == world().cultureGeneration()) return text;
+    return wordsFor(world(), textKey, textArgs.vector());
+}
+
 void TextLabel::applyWords() {
     if (textKey.empty()) return;
     appliedGeneration_ = world().cultureGeneration();

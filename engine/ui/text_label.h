@@ -25,6 +25,9 @@ class TextLabel : public Component {
     void onTick() override;
     // Sets the text from textKey now (nothing without a key).
     void applyWords();
+    // What the label shows now: its words in the current language even before its create hook
+    // has run (a panel shown this frame).
+    [[nodiscard]] std::string shownText() const;
 
     static void reflect(TypeBuilder<TextLabel>& t) {
         FIELD(t, text);

@@ -150,7 +150,7 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
                                  WidgetSizes::kImageHeight * sy, false);
         } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
             v.kind = WidgetKind::Text;
-            v.text = t->text;
+            v.text = t->shownText();
             // One line centred on the position, as wide as its words.
             const float fs = t->fontSize > 0 ? static_cast<float>(t->fontSize) : 14.0f;
             const float h = std::max(readable, fs * scaler.scale());

@@ -131,6 +131,8 @@ void Configuracoes::applyLocale() {
 }
 
 void Configuracoes::onTick() {
+    // Escape, or a phone's back button, opens and closes the pause panel.
+    if (input().keyDown("escape") || input().keyDown("ac back")) AlternarPausa();
     Log& l = log();
     VolumeGeral = mended(kMasterVolumeKey, VolumeGeral, l);
     VolumeMusica = mended(kMusicVolumeKey, VolumeMusica, l);

@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings, saved in the preference store and applied every frame, and the
-// pause: Pausar stops game time (time scale 0) and shows the pause panel, Continuar resumes.
+// pause: Pausar stops game time (time scale 0) and shows the pause panel, Continuar resumes;
+// the key "escape" (or a phone's back button, "ac back") does either.
 //
 // Settings (field, save key); their defaults, ranges and descriptions are the settings table's
 // (game/flow/game_settings.cpp), and a value outside its range (NaN too) is mended each frame

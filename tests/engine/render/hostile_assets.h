@@ -3,6 +3,7 @@
 // load them (headless and in the window): each must end in one clear message and leave the
 // rest of the scene as it was.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -224,10 +225,21 @@ inline std::vector<HostilePath> hostilePaths() {
 }
 
 // A fresh assets folder holding the good truck, every hostile model under models/NAME.glb,
-// and the hostile files the paths name.
-inline std::string makeHostileAssets(const std::string& dir, const std::string& realAssets,
+// and the hostile files the paths name. Its name gains the process id (test programs of other
+// builds may run at the same time) and it is removed when the program ends.
+inline std::string makeHostileAssets(std::string dir, const std::string& realAssets,
                                      const std::string& fuzzSeeds) {
     namespace fs = std::filesystem;
+    dir += "_" + std::to_string(::getpid());
+    struct Remover {
+        std::vector<std::string> dirs;
+        ~Remover() {
+            std::error_code ec;
+            for (const auto& d : dirs) fs::remove_all(d, ec);
+        }
+    };
+    static Remover remover;
+    remover.dirs.push_back(dir);
     fs::remove_all(dir);
     fs::create_directories(dir + "/models/folder.glb");
     fs::create_directories(dir + "/textures");

@@ -142,3 +142,32 @@ TEST(Layout, EveryScreenFitsEveryScreenSize) {
 
 }  // namespace
 }  // namespace rodovia
+
+namespace rodovia {
+namespace {
+
+// The runner's key press opens the scene's own pause panel headless: the dump shows it, game
+// time stands still, and the widgets under it take no input.
+TEST(PausePanel, EscapeOpensItHeadlessAndClosesIt) {
+    GameSession s("world", ":memory:", "en_US");
+    json d =
+        s.play({frames(2), {{"click", "start0"}}, frames(2), {{"press", "escape"}}, frames(1)});
+    EXPECT_TRUE(s.active("pausePanel"));
+    EXPECT_EQ(s.world->time().timeScale, 0);
+    bool title = false, resume = false;
+    for (const json& w : d["widgets"]) {
+        if (w["id"] == "pauseTitle") title = w["text"] == "Paused";
+        if (w["id"] == "resume") resume = w["takesInput"].get<bool>();
+        if (w["id"] == "camButton") {
+            EXPECT_FALSE(w["takesInput"].get<bool>()) << "under the panel";
+        }
+    }
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(resume);
+    s.play({{{"press", "escape"}}, frames(1)});
+    EXPECT_FALSE(s.active("pausePanel"));
+    EXPECT_EQ(s.world->time().timeScale, 1);
+}
+
+}  // namespace
+}  // namespace rodovia
