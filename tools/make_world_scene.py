@@ -1100,7 +1100,7 @@ def driving_ui():
          "position": [-560, 100, 0], "components": [{"type": "ActiveSwitch"}]},
         # Recover (and the key r): upright on the nearest lane after a short fade.
         captioned(button("recoverButton", "Recuperar", "drivingUI",
-                         [call("recover", "Recuperar", "RecuperarCaminhao")], (560, -200, 0)),
+                         [call("recover", "Recuperar", "RecuperarCaminhao")], (200, 240, 0)),
                   "Recuperar caminhão"),
         label("recoverFade", "TelaRecuperar", "drivingUI", (0, 80, 0),
               "Recuperando o caminhão...", active=False, size=32),

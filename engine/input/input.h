@@ -8,6 +8,7 @@
 // error sink (the World's log) and reads as 0. A bare Input (no configuration, as in small
 // tests) takes any name.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -53,10 +54,21 @@ class Input {
             if (keysHeld_.insert(name).second) pressKey(name);
         } else {
             keysHeld_.erase(name);
+            keyAmounts_.erase(name);
         }
     }
     [[nodiscard]] bool keyHeld(std::string_view name) const {
         return keysHeld_.find(name) != keysHeld_.end();
+    }
+    // How far a held key is pressed, 0..1, for controls that press by degrees (a controller's
+    // trigger): 1 for a plain key, 0 while not held. Set while held; forgotten on release.
+    void setKeyAmount(const std::string& name, float amount) {
+        keyAmounts_[name] = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
+    }
+    [[nodiscard]] float keyAmount(std::string_view name) const {
+        if (!keyHeld(name)) return 0;
+        auto it = keyAmounts_.find(name);
+        return it == keyAmounts_.end() ? 1.0f : it->second;
     }
 
     // Held state of the primary pointer button and its position in pixels.
@@ -152,6 +164,7 @@ class Input {
     }
 
     std::set<std::string, std::less<>> queuedKeys_, keysDown_, keysHeld_;
+    std::map<std::string, float, std::less<>> keyAmounts_;
     std::vector<Entry> axes_;
     std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
     bool configured_ = false;

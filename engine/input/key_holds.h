@@ -24,6 +24,10 @@ class KeyHolds {
             input_.setKeyHeld(key, false);
         }
     }
+    // How far a control that presses by degrees holds the key (see Input::keyAmount).
+    void amount(const std::string& key, float amount) {
+        if (!key.empty()) input_.setKeyAmount(key, amount);
+    }
     [[nodiscard]] int holders(const std::string& key) const {
         auto it = count_.find(key);
         return it == count_.end() ? 0 : it->second;

@@ -269,9 +269,12 @@ void SdlInputLayer::controllerAxis(int instance, int axis, int value) {
         if (a.axis != axis) continue;
         const bool on = v * static_cast<float>(a.sign) > threshold;
         bool& held = c.axisHeld[std::to_string(a.axis) + (a.sign < 0 ? "-" : "+") + a.key];
-        if (on == held) continue;
-        held = on;
-        on ? holds_.hold(a.key) : holds_.release(a.key);
+        if (on != held) {
+            held = on;
+            on ? holds_.hold(a.key) : holds_.release(a.key);
+        }
+        // A trigger presses its key by degrees: the pedal follows it.
+        if (on && trigger) holds_.amount(a.key, v * static_cast<float>(a.sign));
     }
 }
 

@@ -422,8 +422,8 @@ void VehicleController::onPhysicsTick() {
         cmd.brake = std::clamp(cmd.brake, 0.0f, 1.0f);
         cmd.steer = std::clamp(cmd.steer, -1.0f, 1.0f);
     } else {
-        cmd.throttle = in.keyHeld(throttleKey) ? 1.0f : 0.0f;
-        cmd.brake = in.keyHeld(brakeKey) ? 1.0f : 0.0f;
+        cmd.throttle = in.keyAmount(throttleKey);
+        cmd.brake = in.keyAmount(brakeKey);
         cmd.steer = (in.keyHeld(rightKey) ? 1.0f : 0.0f) - (in.keyHeld(leftKey) ? 1.0f : 0.0f);
         cmd.handbrake = in.keyHeld(handbrakeKey);
     }

@@ -12,7 +12,8 @@
 // throttle shut the engine brakes. Either way a vehicle left standing (no pedal, slower than
 // 0.3 m/s) is held by its brakes, so it neither creeps nor rolls away.
 //
-// Driving, from held keys (Input::keyHeld; touch buttons and controllers hold the same names):
+// Driving, from held keys (Input::keyHeld; touch buttons and controllers hold the same names;
+// throttle and brake by how far they are pressed, Input::keyAmount, so a trigger is a pedal):
 //   throttleKey  forward; while rolling backwards faster than 0.5 m/s it brakes instead;
 //   brakeKey     brakes while rolling forwards faster than 0.5 m/s, otherwise reverses;
 //   leftKey / rightKey  steer, easing toward full lock at steerSpeed degrees per second and

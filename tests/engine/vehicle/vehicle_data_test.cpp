@@ -294,6 +294,21 @@ TEST(VehicleData, AnEmptyTankGivesNoPullButTheTruckStillBrakesAndSteers) {
     EXPECT_LT(r.kmh(), 0.5f);
 }
 
+TEST(VehicleData, ATriggerPressedPartWayPullsInProportion) {
+    float speeds[2];
+    const float amounts[2] = {0.4f, 1.0f};
+    for (int i = 0; i < 2; ++i) {
+        Rig r("truck00");
+        r.world->input().setKeyHeld("w", true);
+        r.world->input().setKeyAmount("w", amounts[i]);
+        r.run(100);
+        EXPECT_NEAR(r.vehicle().throttle(), amounts[i], 1e-3);
+        speeds[i] = r.kmh();
+    }
+    EXPECT_GT(speeds[0], 1);
+    EXPECT_LT(speeds[0], speeds[1] * 0.7f);
+}
+
 TEST(VehicleData, TheLockNarrowsWithSpeed) {
     Rig r("truck00");
     r.drive(0, 0, 1);
