@@ -106,7 +106,6 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
 std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler,
                                       const TextMetrics& metrics) {
     std::vector<WidgetView> out;
-    out.reserve(world.objects().size() / 4);
     const float readable = readableTextPixels(scaler.dpi());
     const std::vector<Component*>& widgets = world.listed(ComponentList::Widget);
     out.reserve(widgets.size());
