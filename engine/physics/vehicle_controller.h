@@ -40,7 +40,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/meta/type_registry.h"
-#include "engine/physics/vehicle_spec.h"
+#include "engine/physics/vehicle_data.h"
 
 namespace rodovia {
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/physics/vehicle_spec.h"
+#include "engine/physics/vehicle_data.h"
 
 namespace rodovia {
 

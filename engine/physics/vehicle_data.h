@@ -4,7 +4,7 @@
 // read theirs from assets/config/vehicles.json (engine/vehicle/vehicle_table.h); the
 // VehicleController is built from one when it is given one.
 //
-// Positions are metres in the frame of whoever holds the spec: the table gives them in the
+// Positions are metres in the frame of whoever holds the data: the table gives them in the
 // model's frame (origin on the ground under the front axle), `shifted` moves them into the
 // vehicle body's frame.
 #include <algorithm>
