@@ -10,10 +10,10 @@ Other objects of the drive (lights, speaker, cab controls, teleports, triggers, 
 from tools/driving_scene_extras.py when it exists: its add_objects(objects) appends to the list.
 Run it again after changing the layout; its output is committed."""
 import importlib.util
-import json
 import pathlib
 
 from interface_words import words
+from scene_file import write_scene
 
 TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
@@ -112,7 +112,7 @@ def main():
 
     scene = {"name": "driving", "objects": words(objects)}
     out = ROOT / "assets" / "scenes" / "driving.json"
-    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    write_scene(out, scene)
 
 
 if __name__ == "__main__":

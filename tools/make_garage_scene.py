@@ -3,10 +3,10 @@
 drivable trucks, a start and a buy button per truck, browse buttons, the price label, the
 lock overlay and the buttons to the workshop and the road. Run it again after changing the
 layout or the prices; its output is committed."""
-import json
 import pathlib
 
 from interface_words import words
+from scene_file import write_scene
 
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
@@ -141,7 +141,7 @@ def main():
         "ValorVeiculoUI": "price"}]})
     scene = {"name": "garage", "objects": words(objects)}
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "garage.json"
-    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    write_scene(out, scene)
 
 
 if __name__ == "__main__":

@@ -5,8 +5,9 @@ truck and its minimap icon, a destination, the GPS hook-up, the minimap camera a
 keeps turned. The road points are written twice, as PointEdit children of the GPS object and
 baked into the GPS's points exactly as GPS.LoadGPSData bakes them. Run it again after changing
 the roads; its output is committed."""
-import json
 import pathlib
+
+from scene_file import write_scene
 
 SPACING = 40.0   # town blocks
 COLUMNS = 4
@@ -71,22 +72,6 @@ def baked(points):
              "weight": p["weight"]} for p in points]
 
 
-def dumps(value, indent=0):
-    """JSON with one key per line, but lists of plain values (vectors, indices) on one line."""
-    pad = " " * (indent + 1)
-    if isinstance(value, dict):
-        if not value:
-            return "{}"
-        items = [f"{pad}{json.dumps(k, ensure_ascii=False)}: {dumps(v, indent + 1)}"
-                 for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    if isinstance(value, list):
-        if all(not isinstance(v, (dict, list)) for v in value):
-            return json.dumps(value, ensure_ascii=False)
-        items = [pad + dumps(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-    return json.dumps(value, ensure_ascii=False)
-
 
 def main():
     points = road_points()
@@ -134,7 +119,7 @@ def main():
     ]
     scene = {"name": "navigation", "objects": objects}
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "navigation.json"
-    out.write_text(dumps(scene) + "\n", encoding="utf-8")
+    write_scene(out, scene)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,10 @@ plaza (pay button, barrier arm and its trigger volume), a speed radar, the fuel 
 refuelling station with their labels and refuel button, the seven cargo buttons and the deliver
 button, the wallet, a car of traffic in the other lane and a button back to the garage. Run it
 again after changing the layout or the prices; its output is committed."""
-import json
 import pathlib
 
 from interface_words import words
+from scene_file import write_scene
 
 TRIGGERS = 10  # layer names: assets/config/physics.json
 TRAFFIC = 9
@@ -131,7 +131,7 @@ def main():
     ]
     scene = {"name": "road", "objects": words(objects)}
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "road.json"
-    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    write_scene(out, scene)
 
 
 if __name__ == "__main__":

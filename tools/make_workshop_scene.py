@@ -4,10 +4,10 @@ objects (fifteen sets of four), four sticker families of nine, the Px part and t
 wheel shop's buttons and its insufficient-money notice; the workshop's menu with one panel per
 family; a button back to the garage. Run it again after changing the layout or the prices; its
 output is committed."""
-import json
 import pathlib
 
 from interface_words import words
+from scene_file import write_scene
 
 WHEEL_SETS = 15
 WHEEL_PRICES = [8000, 12000, 18000, 25000, 35000]  # only the first five sets are for sale
@@ -186,7 +186,7 @@ def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "workshop.json"
     made = scene()
     words(made["objects"])
-    out.write_text(json.dumps(made, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    write_scene(out, made)
 
 
 if __name__ == "__main__":

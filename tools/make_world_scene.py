@@ -15,12 +15,12 @@ Object ids the journey and the tests rely on: "truck" (the drivable truck, tag "
 "radar1".."radar3", the buttons under "garageUI" and "drivingUI". Run it again after changing
 the map; its output is committed."""
 import importlib.util
-import json
 import math
 import pathlib
 import random
 
 from interface_words import words
+from scene_file import write_scene
 
 TOOLS = pathlib.Path(__file__).resolve().parent
 ROOT = TOOLS.parent
@@ -1539,11 +1539,7 @@ def workshop_scene():
 def write(name, scene):
     """One object per line, so that a change to the map reads as a few changed lines."""
     words(scene["objects"])
-    dump = lambda v: json.dumps(v, ensure_ascii=False, separators=(",", ":"))
-    head = {k: v for k, v in scene.items() if k != "objects"}
-    lines = [dump(o) for o in scene["objects"]]
-    text = dump(head)[:-1] + ',"objects":[\n' + ",\n".join(lines) + "\n]}\n"
-    (SCENES / f"{name}.json").write_text(text, encoding="utf-8")
+    write_scene(SCENES / f"{name}.json", scene)
 
 
 def main():
