@@ -18,6 +18,8 @@ import random
 import struct
 import zlib
 
+from glb_writer import _cross, _dot, _sub
+
 # The highway's cross-section, metres from the centre line.
 EDGE_LINE = 6.0      # solid white edge lines
 RAIL = 7.6           # the guard rail's face
@@ -129,18 +131,6 @@ class Mesh:
         body = struct.pack("<II", len(text), 0x4E4F534A) + text
         body += struct.pack("<II", len(blob), 0x004E4942) + bytes(blob)
         return struct.pack("<III", 0x46546C67, 2, 12 + len(body)) + body
-
-
-def _sub(a, b):
-    return tuple(a[i] - b[i] for i in range(3))
-
-
-def _dot(a, b):
-    return sum(a[i] * b[i] for i in range(3))
-
-
-def _cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
 def _unit(v):
