@@ -67,6 +67,34 @@ float Trafego::gapAhead(Vector3 position, Vector3 forward) const {
     return gap;
 }
 
+bool Trafego::cederPassagem(Vector3 position, Vector3 forward) const {
+    const RouteSearch& graph = Gerador->gps->search();
+    auto branches = [&](int n) {
+        return graph.contains(n) && graph.pontos()[static_cast<size_t>(n)].Destinos.size() > 1;
+    };
+    if (!branches(Alvo) || branches(Anterior)) return false;  // not at a junction's door
+    const Vector3 entry = graph.posicao(Alvo);
+    bool busy = false;
+    auto inside = [&](const SceneObject& other, bool player) {
+        if (busy || &other == &gameObject() || !other.activeInHierarchy()) return;
+        const Vector3 at = other.transform.position();
+        if (distance(flat(at), flat(entry)) > kJunctionMetres) return;
+        const Vector3 d = flat(at - position);
+        if (d.x * forward.x + d.z * forward.z <= 0) return;  // behind: waits for this one
+        if (player) {
+            busy = true;
+            return;
+        }
+        const auto* driver = other.getComponent<Trafego>();
+        busy = driver && branches(driver->Anterior);
+    };
+    static_assert(kJunctionMetres + kStopShortMetres + kReachedMetres <
+                  GeradorTrafego::kNearMetres);
+    Gerador->forEachNear(entry, [&](const SceneObject& o) { inside(o, false); });
+    if (Gerador->Jogador) inside(*Gerador->Jogador, true);
+    return busy;
+}
+
 void Trafego::onPhysicsTick() {
     auto* vehicle = gameObject().getComponent<VehicleController>();
     if (!vehicle) return;
@@ -101,6 +129,10 @@ void Trafego::onPhysicsTick() {
     float wanted = Gerador->VelocidadeMaxima * Ritmo * (1 - kBendSlowing * bend);
     // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
     wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
+    if (cederPassagem(position, forward)) {
+        const float toEntry = distance(flat(position), flat(target)) - kStopShortMetres;
+        wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, toEntry)));
+    }
     const float speed = vehicle->forwardSpeed();
 
     DriveCommand cmd;

@@ -246,6 +246,39 @@ TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
     EXPECT_GT(car.transform.up().y, 0.9f) << "put back on its wheels";
 }
 
+// As the scene has it, the traffic keeps round the player: on a highway there are cars ahead
+// most of the time, coming the other way, and the player is not left behind a slower one.
+TEST(Map, AHighwayShowsSeveralCarsAheadMostOfTheTime) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(2)});
+    SceneObject& stretch = s.object("H2_60");
+    const Vector3 at = stretch.transform.position() +
+                       Vector3{0, stretch.transform.lossyScale().y / 2 + 1.3f, 0} +
+                       stretch.transform.right() * 3.5f;
+    const Vector3 f = stretch.transform.forward();
+    s.play({{{"move", "truck"},
+             {"position", {at.x, at.y, at.z}},
+             {"rotation", {0, std::atan2(f.x, f.z) * 57.29578f, 0}}},
+            {{"frames", 100}, {"dt", 0.04}}});
+    int busy = 0, samples = 0, sameWayAhead = 0;
+    for (int k = 0; k < 10; ++k, ++samples) {
+        s.play({{{"frames", 50}, {"dt", 0.04}}});
+        const Transform& truck = s.object("truck").transform;
+        int ahead = 0;
+        for (SceneObject* v : s.world->findAllWithTag("Traffic")) {
+            const Vector3 d = truck.inverseTransformPoint(v->transform.position());
+            // In view: within 600 m, less than 45 degrees off the truck's heading (the road bends).
+            if (d.z <= 0 || d.z > 600 || std::abs(d.x) > d.z) continue;
+            ++ahead;
+            // Within the haze ahead, going the player's way.
+            if (d.z < 250 && dot(v->transform.forward(), truck.forward()) > 0.7f) ++sameWayAhead;
+        }
+        busy += ahead >= 3;
+    }
+    EXPECT_GE(busy, samples * 7 / 10) << "samples with three or more cars within 600 m ahead";
+    EXPECT_LE(sameWayAhead, samples) << "cars that appeared ahead going the player's way";
+}
+
 TEST(Map, TrafficNeverSetsOffARadar) {
     GameSession s("world");
     s.play({frames(2), start(), frames(5)});
