@@ -60,8 +60,9 @@ RADARS = [("radar1", "H1", 0.62, 80.0, 150.0), ("radar2", "H2", 0.70, 60.0, 200.
           ("radar3", "H3", 0.50, 100.0, 250.0)]
 STATION = ("H3", 0.14)
 GROUND_CENTRE, GROUND_SIZE = (650.0, 600.0), 4000.0
-FUEL_PRICE = 1.0
-FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s
+FUEL_PRICE = 6.0       # per gauge unit: a fill at 60 frames a second costs 100 times this
+FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s of driving
+FUEL_TIME_LAPSE = 50   # the clock's factor while the pump fills: 500 s of filling in 10 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
 CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
@@ -1329,9 +1330,10 @@ def run_objects():
             "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
         {"id": "recover", "name": "Recuperar", "parent": "drivable", "components": [{
             "type": "Recuperar", "Veiculo": "truck", "gps": "gps", "Tela": "recoverFade"}]},
-        # An empty tank cuts the engine; the pump holds the truck while it fills.
+        # An empty tank cuts the engine; the pump holds the truck while it fills, in a time lapse.
         {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
-            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck"}]},
+            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck",
+            "AceleraTempo": FUEL_TIME_LAPSE}]},
         {"id": "deliveries", "name": "Entregas", "components": [{
             "type": "Entregas", "Trabalhos": "jobs", "Seletor": "destinations",
             "Entregar": [f"depot{k}Deliver" for k in (1, 2, 3)],

@@ -89,13 +89,14 @@ TEST(MapTrucks, AnEmptyTankCutsTheDriveAndThePumpHoldsTheTruckUntilItIsFull) {
             frames(120)});
     EXPECT_FALSE(vehicle.engineOn);
     EXPECT_LT(std::abs(speed()), 0.1f) << "no fuel, no pull";
-    // At the pump: held while it fills (quickly here), then the engine pulls again.
-    s.play({set("fuel", "Gasolina", "Velocidade", 50.0),
+    // At the pump: held while it fills (in two seconds here, the clock's lapse included), then
+    // the engine pulls again.
+    s.play({set("fuel", "Gasolina", "Velocidade", 1.0),
             {{"call", "station"}, {"component", "Abastecer"}, {"operation", "AbastecerTruck"}},
             frames(10)});
     EXPECT_TRUE(vehicle.holdBrakes);
     EXPECT_LT(std::abs(speed()), 0.1f);
-    s.play({frames(150)});
+    s.play({frames(200)});
     EXPECT_FALSE(vehicle.holdBrakes);
     EXPECT_TRUE(vehicle.engineOn);
     EXPECT_GT(speed(), 1) << "full again, it drives";
