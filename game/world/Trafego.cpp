@@ -67,18 +67,28 @@ float Trafego::gapAhead(Vector3 position, Vector3 forward) const {
     return gap;
 }
 
-bool Trafego::cederPassagem(Vector3 position, Vector3 forward) const {
+float Trafego::cederPassagem(Vector3 position, Vector3 forward) const {
     const RouteSearch& graph = Gerador->gps->search();
     auto branches = [&](int n) {
         return graph.contains(n) && graph.pontos()[static_cast<size_t>(n)].Destinos.size() > 1;
     };
-    if (!branches(Alvo) || branches(Anterior)) return false;  // not at a junction's door
-    const Vector3 entry = graph.posicao(Alvo);
+    if (branches(Anterior)) return kLookAheadMetres;  // inside already: it goes on
+    // The junction's door: the first branching point down the lane, within the look ahead.
+    int entry = Alvo;
+    float along = graph.contains(Alvo) ? distance(flat(position), flat(graph.posicao(Alvo))) : 0;
+    while (graph.contains(entry) && !branches(entry) && along < kLookAheadMetres) {
+        const auto& on = graph.pontos()[static_cast<size_t>(entry)].Destinos;
+        if (on.empty()) return kLookAheadMetres;
+        along += distance(flat(graph.posicao(entry)), flat(graph.posicao(on.front())));
+        entry = on.front();
+    }
+    if (!branches(entry) || along >= kLookAheadMetres) return kLookAheadMetres;
+    const Vector3 door = graph.posicao(entry);
     bool busy = false;
     auto inside = [&](const SceneObject& other, bool player) {
         if (busy || &other == &gameObject() || !other.activeInHierarchy()) return;
         const Vector3 at = other.transform.position();
-        if (distance(flat(at), flat(entry)) > kJunctionMetres) return;
+        if (distance(flat(at), flat(door)) > kJunctionMetres) return;
         const Vector3 d = flat(at - position);
         if (d.x * forward.x + d.z * forward.z <= 0) return;  // behind: waits for this one
         if (player) {
@@ -88,11 +98,10 @@ bool Trafego::cederPassagem(Vector3 position, Vector3 forward) const {
         const auto* driver = other.getComponent<Trafego>();
         busy = driver && branches(driver->Anterior);
     };
-    static_assert(kJunctionMetres + kStopShortMetres + kReachedMetres <
-                  GeradorTrafego::kNearMetres);
-    Gerador->forEachNear(entry, [&](const SceneObject& o) { inside(o, false); });
+    static_assert(kJunctionMetres < GeradorTrafego::kNearMetres);
+    Gerador->forEachNear(door, [&](const SceneObject& o) { inside(o, false); });
     if (Gerador->Jogador) inside(*Gerador->Jogador, true);
-    return busy;
+    return busy ? along - kStopShortMetres : kLookAheadMetres;
 }
 
 void Trafego::onPhysicsTick() {
@@ -129,10 +138,8 @@ void Trafego::onPhysicsTick() {
     float wanted = Gerador->VelocidadeMaxima * Ritmo * (1 - kBendSlowing * bend);
     // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
     wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
-    if (cederPassagem(position, forward)) {
-        const float toEntry = distance(flat(position), flat(target)) - kStopShortMetres;
-        wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, toEntry)));
-    }
+    const float door = cederPassagem(position, forward);
+    wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, door)));
     const float speed = vehicle->forwardSpeed();
 
     DriveCommand cmd;

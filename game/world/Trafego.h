@@ -50,8 +50,9 @@ class Trafego : public Component {
     int nextPoint();
     // Metres to the nearest vehicle ahead within the look-ahead (the look-ahead when none).
     [[nodiscard]] float gapAhead(Vector3 position, Vector3 forward) const;
-    // True when entering a junction that someone else is in.
-    [[nodiscard]] bool cederPassagem(Vector3 position, Vector3 forward) const;
+    // Metres it may still go before a junction that someone else is in (the look-ahead when
+    // the way is free).
+    [[nodiscard]] float cederPassagem(Vector3 position, Vector3 forward) const;
 
     float stuck_ = 0;
 };
