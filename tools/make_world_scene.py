@@ -107,7 +107,6 @@ def _art():
 ART = _art()
 # (wheelbase, body kind) of each truck model.
 TRUCK_SHAPES = [(t[4], t[5]) for t in MODELS.TRUCKS]
-PX_FORWARD = 0.7
 STICKER_TEXTURES = ["lateral", "porta", "capo", "traseira"]  # same order as STICKER_FAMILIES
 # Where each family sits, in the truck model's frame (origin on the ground under the front
 # axle): the cab's rear side panel and door on both sides, the nose above the grille, and the
@@ -980,6 +979,11 @@ def garage_objects():
     return objs
 
 
+def mount(part):
+    """Puts an object at the mount point `part` of the drivable truck's shown body."""
+    return {"type": "VehicleMount", "mount": part, "vehicle": "truck"}
+
+
 def truck_objects():
     x, z = TRUCK_START
     wheels = [("wheelFL", -HALF_TRACK, FRONT_AXLE), ("wheelFR", HALF_TRACK, FRONT_AXLE),
@@ -1046,13 +1050,16 @@ def truck_objects():
             objs.append({"id": oid, "name": f"{fam} {k + 1}", "parent": "truck",
                          "active": False})
             objs += sticker_planes(oid, f, k)
+    # The Px part and the spoiler fit whichever body is shown: each piece goes to its mount
+    # point in that model's data (VehicleMount), so it sits on that cab and between its axles.
     objs += [
-        # The Px skirts fit between the controller's axles 0.7 m further forward than the
-        # model puts them (it has them behind a longer wheelbase's front wheel).
-        {"id": "pxPart", "name": "Px", "parent": "truck", "active": False,
-         "position": r3(add(model_origin, (0, 0, PX_FORWARD))), "components": [model("px", "Px")]},
+        {"id": "pxPart", "name": "Px", "parent": "truck", "active": False},
+        {"id": "pxRoof", "name": "PxTeto", "parent": "pxPart",
+         "components": [model("px", "Px"), mount("px")]},
+        {"id": "pxSkirts", "name": "PxSaias", "parent": "pxPart",
+         "components": [model("px_skirts", "PxSaias"), mount("pxSkirts")]},
         {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
-         "position": model_origin, "components": [model("spoiler", "Aerofolio")]},
+         "components": [model("spoiler", "Aerofolio"), mount("spoiler")]},
     ]
     # Each cargo its own model, on the bed behind the cab (the bed is 1.2 m over the ground).
     for k, name in enumerate(ART.CARGO_FILES):
@@ -1246,6 +1253,25 @@ def place_spots(objs, points):
                      "position": r3(add(spots[f"town{t + 1}Spot"], (0, TRUCK_Y + 0.3, 0)))})
 
 
+def fit_truck_parts(objs):
+    """The tailgate and the speaker box as models at their mount points on the shown body: the
+    tailgate closes the back of the load and drops open; the speaker box stands behind it, its
+    cone on the face towards the tail."""
+    byid = {o["id"]: o for o in objs}
+    lid = byid["trunkLid"]
+    lid.pop("position")
+    lid.pop("scale")
+    lid["components"] = [model("tailgate", "Tampa"), mount("tailgate")]
+    box = byid["speakerBox"]
+    box.pop("position")
+    box.pop("rotation")
+    box["components"] = [model("speaker_box", "CaixaSom")] + box["components"] + [
+        mount("speaker")]
+    cone = byid["speakerCone"]
+    cone["rotation"] = [90, 0, 0]
+    cone["scale"] = [0.7, 0.04, 0.7]
+
+
 def effects_objects(culled):
     """The driving drive's lights, speaker and cab controls, on the world's truck."""
     spec = importlib.util.spec_from_file_location("driving_scene_extras",
@@ -1253,6 +1279,7 @@ def effects_objects(culled):
     extras = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(extras)
     objs = extras._lights() + extras._speaker() + extras._cab_controls()
+    fit_truck_parts(objs)
     for o in objs:
         if o.get("parent") == "canvas":
             o["parent"] = "drivingUI"
@@ -1317,7 +1344,8 @@ def run_objects():
         {"id": "traffic", "name": "Trafego", "parent": "drivable", "components": [{
             # 72 km/h: on the highways the cars keep ahead of a truck that keeps the limits.
             "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20,
-            "VelocidadeMaxima": 20, "DistanciaVisivel": 250}]},
+            "VelocidadeMaxima": 20, "DistanciaVisivel": 250,
+            "RaioMaximo": 700}]},
         {"id": "settings", "name": "Configuracoes", "components": [{
             "type": "Configuracoes", "Velocimetro": "truck",
             "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
@@ -1529,12 +1557,19 @@ def workshop_scene():
             oid = module.sticker_id(suffix, k)
             here = byid[oid]["position"]
             scene["objects"] += sticker_planes(oid, f, k, sub(origin, tuple(here)), 4.6)
+    # The parts stand at truck 15's own mount points.
+    mounts = MODELS.mounts(15)
+    pieces = {"Px": [("px", "px"), ("px_skirts", "pxSkirts")], "Spoiler": [("spoiler", "spoiler")]}
     for suffix, _, _, _, pos in module.ADD_ONS:
         oid = f"{suffix[0].lower()}{suffix[1:]}0"
-        name = "px" if suffix == "Px" else "spoiler"
-        scene["objects"].append({"id": f"{oid}Model", "name": name, "parent": oid,
-                                 "position": r3(sub(origin, pos)),
-                                 "components": [model(name, name.capitalize())]})
+        for n, (name, where) in enumerate(pieces[suffix]):
+            at = mounts[where]
+            part = {"id": f"{oid}Model" + ("" if n == 0 else str(n)), "name": name,
+                    "parent": oid, "position": r3(sub(add(origin, tuple(at["position"])), pos)),
+                    "components": [model(name, name.capitalize())]}
+            if "scale" in at:
+                part["scale"] = at["scale"]
+            scene["objects"].append(part)
     return scene
 
 
