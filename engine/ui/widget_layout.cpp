@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fill_image.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/map_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/text_metrics.h"
@@ -128,8 +130,7 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             v.bold = true;
             const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
             // The button grows about its centre to hold its caption.
-            const float need =
-                metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
+            const float need = metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
             if (need > v.rect.width) {
                 v.rect.x -= (need - v.rect.width) / 2;
                 v.rect.width = need;
@@ -147,6 +148,22 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             v.kind = WidgetKind::Image;
             v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
                                  WidgetSizes::kImageHeight * sy, false);
+        } else if (auto* icon = dynamic_cast<Icon*>(c)) {
+            v.kind = WidgetKind::Icon;
+            v.rect = scaler.rect(p.x, p.y, icon->size * sx, icon->size * sy, false);
+        } else if (auto* m = dynamic_cast<MapView*>(c)) {
+            v.kind = WidgetKind::Map;
+            v.rect = scaler.rect(p.x, p.y, m->width * sx, m->height * sy, false);
+            const float least = m->minWidthMillimetres * scaler.pixelsPerMillimetre();
+            if (v.rect.width > 0 && v.rect.width < least) {
+                const float grow = least / v.rect.width;
+                v.rect = {v.rect.x - (least - v.rect.width) / 2,
+                          v.rect.y - (v.rect.height * grow - v.rect.height) / 2, least,
+                          v.rect.height * grow};
+            }
+            // The place names' height; the map draws them itself.
+            v.textHeight =
+                std::max(readable, WidgetSizes::kCaptionFontSize * 0.8f * scaler.scale());
         } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
             v.kind = WidgetKind::Text;
             v.text = t->shownText();

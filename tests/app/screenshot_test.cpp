@@ -341,6 +341,7 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
         {"garage", {}},
         {"driving", {start}},
         {"destinations", {start, {{"click", "gpsButton"}}}},
+        {"route", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}}},
         {"pause", {{{"click", "garageSettings"}}}},
         {"depot", {start, {{"inside", "depot1Zone"}}}},
         {"interstitial", {{{"click", "showInterstitial"}}}},

@@ -74,6 +74,12 @@ void WidgetPainter::widgets(const std::vector<WidgetView>& widgets, const Compon
             case WidgetKind::Text:
                 text(v);
                 break;
+            case WidgetKind::Map:
+                map(v);
+                break;
+            case WidgetKind::Icon:
+                icon(v);
+                break;
         }
     }
 }

@@ -41,6 +41,8 @@ class WidgetPainter {
     void slider(const WidgetView& v);
     void image(const WidgetView& v);
     void text(const WidgetView& v);
+    void map(const WidgetView& v);   // map_painter.cpp
+    void icon(const WidgetView& v);  // icon_painter.cpp
 
     ImDrawList& list_;
     const GuiFont& font_;
