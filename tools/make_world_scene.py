@@ -1248,6 +1248,8 @@ def hud_objects():
             "type": "MapaGPS", "gps": "gps", "Mapa": "minimapView", "Velocimetro": "truck",
             "Lugares": [d for d, _ in DESTINATIONS], "NomesLugares": PLACE_KEYS, "Cidades": 3,
             "Destino": "routeInfo", "ProximaCurva": "nextTurn", "VelocidadePlanejada": 40}]},
+        {"id": "touchLayout", "name": "ControlesToque",
+         "components": [{"type": "ControlesToque", "Layout": 0}]},
         {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
             "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
             "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
@@ -1276,6 +1278,21 @@ def hud_look(objs):
     for c in byid["minimapCam"]["components"]:
         if c["type"] == "Camera":
             c["enabled"] = False
+
+
+def hud_stacks(objs):
+    """The top right buttons keep clear of the minimap, and the road's panels of the speed and
+    fuel column, however large they are drawn."""
+    panels = ["fuelPanel", "toll1Panel", "toll2Panel", "depotPanel1", "depotPanel2", "depotPanel3"]
+    for o in objs:
+        if o["id"] == "hudTopRight" or o["id"] in panels:
+            stack = next(c for c in o["components"] if c["type"] == "Stack")
+            stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
+    # The on-screen steering's two layouts, chosen in the pause panel.
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    objs[at:at] = [button(f"touchLayout{k}", name, "pausePanel",
+                          [call("touchLayout", "ControlesToque", "Definir", k)], (0, 0, 0))
+                   for k, name in enumerate(["ToqueBotoes", "ToqueVolante"])]
 
 
 def place_spots(objs, points):
@@ -1459,6 +1476,7 @@ def world_scene():
     hud_look(objs)
     place_spots(objs, points)
     arrange_interface(objs)
+    hud_stacks(objs)
     MODEL_FILES["terrain.glb"] = ART.terrain_glb(GROUND_CENTRE, GROUND_SIZE,
                                                  lambda x, z: open_distance(net, x, z))
     return {"name": "world", "objects": objs}, points
@@ -1493,7 +1511,7 @@ INTERFACE_STACKS = [
     ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
     # The minimap in the top right corner, the buttons to its left.
     ("hudMap", "drivingUI", "UpperRight", True, 0, 0, ["minimapView", "routeInfo", "nextTurn"]),
-    ("hudTopRight", "drivingUI", "UpperRight", False, 336, 0,
+    ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
      ["recoverButton", "gpsButton", "pauseButton"]),
     ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90,
      ["fuelWarning", "fineWarning", "toast"]),

@@ -94,6 +94,40 @@ void stack(const WidgetStack& s, const std::vector<WidgetView*>& items,
     }
 }
 
+GuiRect bounds(const std::vector<WidgetView*>& items) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const WidgetView* v : items) {
+        x0 = std::min(x0, v->rect.x);
+        y0 = std::min(y0, v->rect.y);
+        x1 = std::max(x1, v->rect.x + v->rect.width);
+        y1 = std::max(y1, v->rect.y + v->rect.height);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A stack that overlaps the one it keeps clear of moves aside along its edge, or, where that
+// would leave the safe area, away from its edge past the other.
+void keepClear(const WidgetStack& s, const std::vector<WidgetView*>& items,
+               const std::vector<WidgetView*>& other, const CanvasScaler& scaler) {
+    if (items.empty() || other.empty()) return;
+    const GuiRect a = bounds(items), b = bounds(other);
+    const bool overlap =
+        a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    if (!overlap) return;
+    const float gap = s.spacing * scaler.scale();
+    const int column = static_cast<int>(s.anchor) % 3;
+    const float dx = column == 0 ? b.x + b.width + gap - a.x : b.x - gap - (a.x + a.width);
+    const GuiRect& safe = scaler.safeArea();
+    if (a.x + dx >= safe.x && a.x + a.width + dx <= safe.x + safe.width) {
+        for (WidgetView* v : items) moveBy(*v, dx, 0);
+        return;
+    }
+    // No room beside it: above it from the bottom edge, below it from the top.
+    const int row = static_cast<int>(s.anchor) / 3;
+    const float dy = row == 0 ? b.y + b.height + gap - a.y : b.y - gap - (a.y + a.height);
+    for (WidgetView* v : items) moveBy(*v, 0, dy);
+}
+
 }  // namespace
 
 float readableTextPixels(float dpi) {
@@ -194,6 +228,12 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
         it->second.push_back(&v);
     }
     for (const auto& [s, items] : stacks) stack(*s, items, scaler);
+    for (const auto& [s, items] : stacks) {
+        const SceneObject* clear = s->clearOf.get();
+        if (!clear) continue;
+        for (const auto& [o, others] : stacks)
+            if (&o->gameObject() == clear) keepClear(*s, items, others, scaler);
+    }
     // The last modal panel on the screen goes over everything else, which it covers: its
     // widgets (and those of panels inside it) are drawn last, over its backdrop.
     for (auto it = stacks.rbegin(); it != stacks.rend(); ++it) {

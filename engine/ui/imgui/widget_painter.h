@@ -34,7 +34,7 @@ class WidgetPainter {
     // `pressed`: the button or slider a held pointer is on (drawn pressed).
     void widgets(const std::vector<WidgetView>& widgets, const Component* pressed);
     void labels(const Gui& gui);
-    void touchPads(const TouchControls& pads);
+    void touchPads(const TouchControls& pads);  // pad_painter.cpp
 
   private:
     void button(const WidgetView& v, bool pressed);
