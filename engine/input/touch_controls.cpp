@@ -108,7 +108,8 @@ void TouchControls::layout(const CanvasScaler& scaler, Layout layout,
         }
         taken.push_back(placed);
     }
-    for (int i = 0; i < PadCount; ++i) {
+    // The gas pedal, the one held longest, chooses its place before the brake.
+    for (const Pad i : {Gas, Brake, Left, Right}) {
         if (layout == Layout::Wheel && (i == Left || i == Right)) continue;
         rects_[i] = placeClear(rects_[i], taken, scaler.safeArea(), least);
         taken.push_back(rects_[i]);
