@@ -1230,6 +1230,79 @@ def gps_objects(points):
     return objs
 
 
+# The driving HUD's own pieces: the minimap and the lines under it, the fuel icon, the toasts.
+PLACE_KEYS = ["hud.place.town1", "hud.place.town2", "hud.place.town3", "hud.place.depot1",
+              "hud.place.depot2", "hud.place.depot3", "hud.place.station", "hud.place.garage"]
+CARGO_KEYS = ["cargo.soja", "cargo.milho", "cargo.cafe", "cargo.madeira", "cargo.combustivel",
+              "cargo.conteiner", "cargo.carros"]
+
+
+def hud_objects():
+    def line(oid, name, size):
+        o = label(oid, name, "drivingUI", (0, 0, 0), size=size)
+        o["components"][0]["color"] = [1, 1, 1, 1]
+        return o
+    toast = line("toast", "Aviso", 30)
+    return [
+        {"id": "minimapView", "name": "MinimapaTela", "parent": "drivingUI",
+         "components": [{"type": "MapView", "width": 320, "height": 220, "span": 500}]},
+        line("routeInfo", "Rota", 20),
+        line("nextTurn", "ProximaCurva", 20),
+        {"id": "fuelIcon", "name": "IconeCombustivel", "parent": "drivingUI",
+         "components": [{"type": "Icon", "icon": "fuel", "color": [1, 0.75, 0.2, 1],
+                         "size": 36}]},
+        toast,
+        {"id": "minimapFeed", "name": "MapaGPS", "parent": "drivingUI", "components": [{
+            "type": "MapaGPS", "gps": "gps", "Mapa": "minimapView", "Velocimetro": "truck",
+            "Lugares": [d for d, _ in DESTINATIONS], "NomesLugares": PLACE_KEYS, "Cidades": 3,
+            "Destino": "routeInfo", "ProximaCurva": "nextTurn", "VelocidadePlanejada": 40}]},
+        {"id": "touchLayout", "name": "ControlesToque",
+         "components": [{"type": "ControlesToque", "Layout": 0}]},
+        {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
+            "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
+            "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
+            "Trabalhos": "jobs", "NomesCargas": CARGO_KEYS, "Combustivel": "fuel",
+            "Posto": "station"}]},
+    ]
+
+
+def hud_look(objs):
+    """The speed in large white figures; the 3D minimap's camera gives way to the drawn map."""
+    byid = {o["id"]: o for o in objs}
+    # Bottom right, top to bottom: the fuel icon over its gauge, then the speed.
+    objs.remove(byid["fuelIcon"])
+    objs.remove(byid["speed"])
+    at = objs.index(byid["fuelGauge"])
+    objs[at:at + 1] = [byid["fuelIcon"], byid["fuelGauge"], byid["speed"]]
+    wallet = byid["wallet"]["components"][0]
+    wallet["fontSize"] = 34
+    wallet["color"] = [1, 1, 1, 1]
+    speed = byid["speed"]["components"][0]
+    speed["fontSize"] = 56
+    speed["color"] = [1, 1, 1, 1]
+    warning = byid["fuelWarning"]["components"][0]
+    warning["fontSize"] = 36
+    warning["color"] = [1, 0.35, 0.25, 1]
+    for c in byid["minimapCam"]["components"]:
+        if c["type"] == "Camera":
+            c["enabled"] = False
+
+
+def hud_stacks(objs):
+    """The top right buttons keep clear of the minimap, and the road's panels of the speed and
+    fuel column, however large they are drawn."""
+    panels = ["fuelPanel", "toll1Panel", "toll2Panel", "depotPanel1", "depotPanel2", "depotPanel3"]
+    for o in objs:
+        if o["id"] == "hudTopRight" or o["id"] in panels:
+            stack = next(c for c in o["components"] if c["type"] == "Stack")
+            stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
+    # The on-screen steering's two layouts, chosen in the pause panel.
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    objs[at:at] = [button(f"touchLayout{k}", name, "pausePanel",
+                          [call("touchLayout", "ControlesToque", "Definir", k)], (0, 0, 0))
+                   for k, name in enumerate(["ToqueBotoes", "ToqueVolante"])]
+
+
 def place_spots(objs, points):
     """Town spots (teleport targets, destinations) on the lane points nearest to them."""
     spots = {}
@@ -1429,9 +1502,11 @@ def world_scene():
     for t in range(3):
         objs += depot_objects(t)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
-    objs += run_objects()
+    objs += run_objects() + hud_objects()
+    hud_look(objs)
     place_spots(objs, points)
     arrange_interface(objs)
+    hud_stacks(objs)
     MODEL_FILES["terrain.glb"] = ART.terrain_glb(GROUND_CENTRE, GROUND_SIZE,
                                                  lambda x, z: open_distance(net, x, z))
     return {"name": "world", "objects": objs}, points
@@ -1464,10 +1539,13 @@ INTERFACE_STACKS = [
     ("garageNext", "garageUI", "MiddleRight", True, 0, 0, ["next"]),
     ("garagePrice", "garageUI", "LowerCenter", True, 0, 80, ["price"]),
     ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    # The minimap in the top right corner, the buttons to its left.
+    ("hudMap", "drivingUI", "UpperRight", True, 0, 0, ["minimapView", "routeInfo", "nextTurn"]),
     ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
      ["recoverButton", "gpsButton", "pauseButton"]),
-    ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90, ["fuelWarning", "fineWarning"]),
-    ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["speed", "fuelGauge"]),
+    ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90,
+     ["fuelWarning", "fineWarning", "toast"]),
+    ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["fuelIcon", "fuelGauge", "speed"]),
     ("hudCab", "drivingUI", "LowerLeft", False, 0, 0,
      ["camButton", "portaButton", "doorButton", "hornButton", "hornStopButton",
       "mufflerButton"]),

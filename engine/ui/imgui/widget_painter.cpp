@@ -74,6 +74,12 @@ void WidgetPainter::widgets(const std::vector<WidgetView>& widgets, const Compon
             case WidgetKind::Text:
                 text(v);
                 break;
+            case WidgetKind::Map:
+                map(v);
+                break;
+            case WidgetKind::Icon:
+                icon(v);
+                break;
         }
     }
 }
@@ -167,24 +173,6 @@ void WidgetPainter::labels(const Gui& gui) {
         const int anchor = static_cast<int>(l.style.alignment);
         placeText(list_, font_.face(size, false), size, l.rect, anchor % 3, anchor / 3,
                   rgba(l.style.textColor), 0, l.text, true);
-    }
-}
-
-void WidgetPainter::touchPads(const TouchControls& pads) {
-    if (!pads.shown()) return;
-    for (const auto& p : pads.pads()) {
-        const GuiRect& r = p.rect;
-        const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
-        list_.AddRectFilled(a, b, p.held ? WidgetColors::kPadHeld : WidgetColors::kPad,
-                            r.width * 0.25f);
-        list_.AddRect(a, b, IM_COL32(255, 255, 255, 200), r.width * 0.25f, 0, 2);
-        float size = WidgetSizes::kCaptionFontSize * scale_;
-        const std::string label = p.label;
-        ImFont* font = font_.face(size, true);
-        const float width = font->CalcTextSizeA(size, 1e9f, 0, label.c_str()).x;
-        if (width > r.width * 0.9f) size *= r.width * 0.9f / width;
-        placeText(list_, font_.face(size, true), size, r, 1, 1, IM_COL32(20, 20, 20, 230), 0, label,
-                  true);
     }
 }
 
