@@ -1,4 +1,5 @@
 #include "engine/meta/type_registry.h"
+#include "game/flow/AjusteNaTela.h"
 #include "game/flow/Configuracoes.h"
 #include "game/flow/FPSDisplay.h"
 #include "game/flow/LOAD.h"
@@ -12,6 +13,7 @@ namespace rodovia {
 
 void registerFlowTypes(TypeRegistry& registry) {
     registry.add<Menu>("Menu");
+    registry.add<AjusteNaTela>("AjusteNaTela");
     registry.add<LevelLoader>("LevelLoader");
     registry.add<LOAD>("LOAD");
     registry.add<FPSDisplay>("FPSDisplay");

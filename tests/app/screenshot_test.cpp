@@ -339,6 +339,7 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
     const nlohmann::json start = {{"click", "start0"}};
     const Shot shots[] = {
         {"garage", {}},
+        {"garage_locked", {{{"click", "next"}}}},
         {"driving", {start}},
         {"destinations", {start, {{"click", "gpsButton"}}}},
         {"pause", {{{"click", "garageSettings"}}}},

@@ -83,22 +83,64 @@ void WidgetPainter::button(const WidgetView& v, bool pressed) {
     const GuiRect& r = v.rect;
     const ImU32 face = !b.interactable ? WidgetColors::kButtonDisabled
                        : pressed       ? WidgetColors::kButtonPressed
+                       : b.selected    ? WidgetColors::kButtonSelected
                                        : WidgetColors::kButton;
     const float rounding = r.height * 0.2f;
     list_.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), face, rounding);
+    // The current choice carries a bright rim, so it reads without colour too.
+    const float rim = std::max(1.0f, scale_) * (b.selected ? 3.0f : 1.0f);
     list_.AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
-                  IM_COL32(255, 255, 255, 90), rounding, 0, std::max(1.0f, scale_));
+                  b.selected ? IM_COL32(255, 255, 255, 255) : IM_COL32(255, 255, 255, 90), rounding,
+                  0, rim);
+    GuiRect words = r;
+    if (!b.icon.empty()) {
+        if (v.text.empty()) {
+            icon(b.icon, r, WidgetColors::kCaption);
+        } else {
+            // The icon sits in a square before the caption (see iconRoom).
+            const float side = iconRoom(v.textHeight);
+            const float lead = v.textRect.x - r.x - side;
+            icon(b.icon, {r.x + lead, r.y, side, r.height}, WidgetColors::kCaption);
+            words = {r.x + side, r.y, r.width - side, r.height};
+        }
+    }
     // The layout sized the button to hold its caption at a readable height.
-    placeText(list_, font_.face(v.textHeight, true), v.textHeight, r, 1, 1, WidgetColors::kCaption,
-              0, v.text, true);
+    placeText(list_, font_.face(v.textHeight, true), v.textHeight, words, 1, 1,
+              WidgetColors::kCaption, 0, v.text, true);
+}
+
+void WidgetPainter::icon(const std::string& name, const GuiRect& r, unsigned color) {
+    const float side = std::min(r.width, r.height) * 0.8f;
+    const ImVec2 c(r.x + r.width / 2, r.y + r.height / 2);
+    const float h = side / 2, thick = std::max(2.0f, side * 0.14f);
+    if (name == "previous" || name == "next") {
+        // A chevron pointing the way the button steps.
+        const float dir = name == "next" ? 1.0f : -1.0f;
+        const ImVec2 pts[] = {ImVec2(c.x - dir * h * 0.35f, c.y - h * 0.8f),
+                              ImVec2(c.x + dir * h * 0.45f, c.y),
+                              ImVec2(c.x - dir * h * 0.35f, c.y + h * 0.8f)};
+        list_.AddPolyline(pts, 3, color, 0, thick);
+    } else if (name == "lock") {
+        // A padlock: a shackle over a body with a keyhole.
+        const ImVec2 a(c.x - h * 0.75f, c.y - h * 0.1f), b(c.x + h * 0.75f, c.y + h);
+        list_.PathArcTo(ImVec2(c.x, c.y - h * 0.1f), h * 0.45f, kPi, 2 * kPi, 16);
+        list_.PathStroke(color, 0, thick);
+        list_.AddRectFilled(a, b, color, h * 0.15f);
+        const ImU32 hole = IM_COL32(40, 40, 40, 255);
+        list_.AddCircleFilled(ImVec2(c.x, c.y + h * 0.35f), h * 0.14f, hole);
+        list_.AddRectFilled(ImVec2(c.x - h * 0.06f, c.y + h * 0.35f),
+                            ImVec2(c.x + h * 0.06f, c.y + h * 0.75f), hole);
+    }
 }
 
 void WidgetPainter::slider(const WidgetView& v) {
     const auto& s = *static_cast<const Slider*>(v.widget);
-    const GuiRect& r = v.rect;
     const float span = s.maxValue() - s.minValue();
     const float t = span != 0 ? std::clamp((s.value() - s.minValue()) / span, 0.0f, 1.0f) : 0;
-    const float trackH = std::max(4.0f, WidgetSizes::kSliderHeight * 0.5f * scale_);
+    const float knob = sliderKnobRadius(v.rect);
+    // The track runs between the knob's farthest centres, so the knob stays on the slider.
+    const GuiRect r = {v.rect.x + knob, v.rect.y, v.rect.width - 2 * knob, v.rect.height};
+    const float trackH = std::clamp(knob * 0.7f, 4.0f, knob * 2);
     const float cy = r.y + r.height / 2;
     const ImVec2 a(r.x, cy - trackH / 2), b(r.x + r.width, cy + trackH / 2);
     list_.AddRectFilled(a, b, WidgetColors::kSliderTrack, trackH / 2);
@@ -109,7 +151,6 @@ void WidgetPainter::slider(const WidgetView& v) {
         list_.AddRectFilled(a, ImVec2(r.x + fill, b.y), WidgetColors::kSliderFill,
                             fill >= trackH ? trackH / 2 : 0.0f);
     }
-    const float knob = std::max(trackH, WidgetSizes::kSliderHeight * 0.6f * scale_);
     list_.AddCircleFilled(ImVec2(r.x + r.width * t, cy), knob, WidgetColors::kSliderKnob);
     list_.AddCircle(ImVec2(r.x + r.width * t, cy), knob, IM_COL32(0, 0, 0, 120), 0, 1.5f);
 }
@@ -118,6 +159,10 @@ void WidgetPainter::image(const WidgetView& v) {
     const auto& img = *static_cast<const FillImage*>(v.widget);
     const GuiRect& r = v.rect;
     const ImU32 color = rgba(img.color);
+    if (!img.icon.empty()) {
+        icon(img.icon, r, color);
+        return;
+    }
     const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
     // Every image is drawn filled: the scene files cannot name the image type (their "type"
     // key names the component), and a fill amount of 1 is the whole image anyway.
