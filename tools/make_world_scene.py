@@ -1128,7 +1128,10 @@ def garage_ui():
          "components": [{"type": "ActiveSwitch"}]},
         {"id": "price", "name": "Price", "parent": "garageUI", "position": [0, -240, 0],
          "components": [{"type": "Text", "text": "", "fontSize": 32, "color": [1, 1, 1, 1]}]},
-        {"id": "lock", "name": "Cadeado", "parent": "garageUI"},
+        # Price or "owned" over the one main button (drive, or buy in the lock overlay).
+        {"id": "garageBottom", "name": "GarageBottom", "parent": "garageUI",
+         "components": [stack("LowerCenter", True, 0, 0)]},
+        {"id": "lock", "name": "Cadeado", "parent": "garageBottom"},
         arrow(button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
                      (520, 0, 0)), "next"),
         arrow(button("previous", "Anterior", "garageUI",
@@ -1142,6 +1145,9 @@ def garage_ui():
                [call("ads", "AdManager", "ShowInterstitial")], (-520, 240, 0)),
         button("watchAd", "AssistirAnuncio", "garageUI",
                [call("ads", "AdManager", "WatchAd")], (-520, 160, 0)),
+        {"id": "garageLedLabel", "name": "LuzesLetreiro", "parent": "garageUI",
+         "components": [{"type": "Text", "fontSize": 20, "color": [1, 1, 1, 1],
+                         "textKey": "garage.lights"}]},
         button("fpsToggle", "MostrarFPS", "garageUI",
                [call("settings", "Configuracoes", "AlternarFPS")], (-520, -160, 0), active=False),
         # The settings: the pause panel, which holds the frame-rate switch too.
@@ -1163,7 +1169,15 @@ def garage_ui():
         objs.append(button(f"buy{i}", f"Comprar{i}", "lock",
                            [call("bar", "BarBloqueio", op)], (0, -300, 0), active=False))
         objs[-1]["components"][0]["icon"] = "lock"
-    return objs + truck_card()
+    # The one main button, large: drive an owned truck, or buy a locked one.
+    for o in objs:
+        if o["id"].startswith(("start", "buy")):
+            o["scale"] = [2.2, 1.3, 1]
+    byid = {o["id"]: o for o in objs}
+    byid["watchAd"]["components"][0]["icon"] = "play"
+    # The card right after the price, so "owned" and the price stand in the same place.
+    at = next(i for i, o in enumerate(objs) if o["id"] == "price") + 1
+    return objs[:at] + truck_card() + objs[at:]
 
 
 # ---- The selected truck's card: name, class, figures, "owned" or the price, the lock.
@@ -1300,7 +1314,19 @@ def effects_objects(culled):
          "rotation": [0, -90, 0], "scale": [12, 6, 1],
          "components": [mesh("plane", "Outdoor", (1, 1, 1, 1)), {"type": "URL_texture"}]},
         {"id": "ads", "name": "AdManager", "components": [
-            {"type": "AdManager"}, {"type": "AdOverlay", "closeButton": "adClose"}]},
+            {"type": "AdManager"},
+            {"type": "AdOverlay", "closeButton": "adClose", "picture": "adArt"}]},
+        # What a full-screen advert shows under its close button (in its panel, drawn first).
+        {"id": "adArt", "name": "ArteAnuncio", "parent": "adScreen", "active": False},
+        {"id": "adPicture", "name": "FundoAnuncio", "parent": "adArt", "scale": [11.5, 6.0, 1],
+         "components": [{"type": "Image", "color": [0.16, 0.42, 0.78, 1],
+                         "fillMethod": "Horizontal"}]},
+        dict(label("adTitle", "TituloAnuncio", "adArt", (0, 60, 0), size=56),
+             components=[{"type": "Text", "fontSize": 56, "color": [1, 1, 1, 1],
+                          "textKey": "ad.title"}]),
+        dict(label("adBody", "TextoAnuncio", "adArt", (0, -20, 0), size=28),
+             components=[{"type": "Text", "fontSize": 28, "color": [1, 1, 1, 1],
+                          "textKey": "ad.body"}]),
         button("adClose", "FecharAnuncio", "canvas",
                [call("ads", "AdOverlay", "Close")], (600, 340, 0), active=False),
         {"id": "browser", "name": "OpenBrowser", "components": [{"type": "OpenBrowser"}]},
@@ -1486,16 +1512,16 @@ def open_distance(net, x, z):
 # (stack id, parent, anchor, vertical, offset x, offset y, [widget ids in order])
 INTERFACE_STACKS = [
     ("hudMoney", "canvas", "UpperLeft", True, 0, 0, ["wallet"]),
-    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64,
-     ["showInterstitial", "watchAd", "garageLedTime"]),
+    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64, ["garageLedLabel", "garageLedTime"]),
+    ("garageOffers", "garageUI", "LowerLeft", True, 0, 0, ["watchAd", "showInterstitial"]),
     ("garageTopRight", "garageUI", "UpperRight", False, 0, 0,
      ["toWorkshop", "about", "garageSettings"]),
     ("garagePrevious", "garageUI", "MiddleLeft", True, 0, 0, ["previous"]),
     ("garageNext", "garageUI", "MiddleRight", True, 0, 0, ["next"]),
     ("garageCard", "garageUI", "UpperCenter", True, 0, 0, ["truckName", "truckClass",
                                                            "truckStats"]),
-    ("garagePrice", "garageUI", "LowerCenter", True, 0, 80, ["price", "owned"]),
-    ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    ("garagePrice", "garageBottom", "LowerCenter", True, 0, 0, ["price", "owned"]),
+    ("garageStart", "garageBottom", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
     ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
      ["recoverButton", "gpsButton", "pauseButton"]),
     ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90, ["fuelWarning", "fineWarning"]),

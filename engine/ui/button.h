@@ -39,8 +39,8 @@ class Button : public Component {
     // Marked as the current choice of a group of options (a setting's value, the equipped
     // item); drawn with a strong face and a tick.
     bool selected = false;
-    // A symbol drawn on the face ("previous", "next", "lock"; empty: none), beside or instead
-    // of the caption.
+    // A symbol drawn on the face ("previous", "next", "lock", "play"; empty: none), beside or
+    // instead of the caption.
     std::string icon;
 
     // The words on the button now, in the player's language.

@@ -23,8 +23,8 @@
 // Scene fields: Velocimetro, Radares, Veiculo, Gerador, FPS (the overlay's object),
 // Culling, PainelPausa (all optional).
 // Operations: Pausar, Continuar, AlternarPausa, DefinirVolumeGeral(v), DefinirVolumeMusica(v),
-// AlternarUnidade, DefinirUnidade(u) (0 mph, 1 km/h), DefinirIdioma(i), DefinirQualidade(q), DefinirTrafego(n), AlternarFPS,
-// RedefinirTeclas.
+// AlternarUnidade, DefinirUnidade(u) (0 mph, 1 km/h), DefinirIdioma(i), DefinirQualidade(q),
+// DefinirTrafego(n), AlternarFPS, RedefinirTeclas.
 #include <array>
 #include <string>
 #include <vector>

@@ -344,7 +344,8 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
         {"destinations", {start, {{"click", "gpsButton"}}}},
         {"pause", {{{"click", "garageSettings"}}}},
         {"depot", {start, {{"inside", "depot1Zone"}}}},
-        {"interstitial", {{{"click", "showInterstitial"}}}},
+        // The advert loads in a second of the simulated network's time.
+        {"interstitial", {{{"frames", 70}}, {{"click", "showInterstitial"}}}},
     };
     for (const Size& size : sizes) {
         for (const Shot& shot : shots) {
@@ -368,7 +369,9 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
                 ASSERT_FALSE(world->loadSceneNow("world"));
                 for (int i = 0; i < 3; ++i) app.frame(1.0f / 60);
                 for (const auto& step : shot.steps) {
-                    if (step.contains("click")) {
+                    if (step.contains("frames")) {
+                        for (int i = 0; i < step["frames"].get<int>(); ++i) app.frame(1.0f / 60);
+                    } else if (step.contains("click")) {
                         auto* b = world->findById(step["click"].get<std::string>());
                         ASSERT_NE(b, nullptr);
                         b->getComponent<Button>()->click();

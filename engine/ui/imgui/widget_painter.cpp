@@ -120,6 +120,10 @@ void WidgetPainter::icon(const std::string& name, const GuiRect& r, unsigned col
                               ImVec2(c.x + dir * h * 0.45f, c.y),
                               ImVec2(c.x - dir * h * 0.35f, c.y + h * 0.8f)};
         list_.AddPolyline(pts, 3, color, 0, thick);
+    } else if (name == "play") {
+        // A video's play mark.
+        list_.AddTriangleFilled(ImVec2(c.x - h * 0.5f, c.y - h * 0.7f), ImVec2(c.x + h * 0.7f, c.y),
+                                ImVec2(c.x - h * 0.5f, c.y + h * 0.7f), color);
     } else if (name == "lock") {
         // A padlock: a shackle over a body with a keyhole.
         const ImVec2 a(c.x - h * 0.75f, c.y - h * 0.1f), b(c.x + h * 0.75f, c.y + h);

@@ -43,6 +43,8 @@ struct Screenful {
 const std::vector<Screenful>& screens() {
     static const std::vector<Screenful> list = {
         {"garage", "world", [](GameSession& s) { s.play({frames(3)}); }},
+        {"locked truck", "world",
+         [](GameSession& s) { s.play({frames(2), {{"click", "next"}}, frames(2)}); }},
         {"driving", "world", drive},
         {"toll", "world",
          [](GameSession& s) {
@@ -69,6 +71,7 @@ const std::vector<Screenful>& screens() {
          [](GameSession& s) {
              s.play({frames(2), {{"click", "showInterstitial"}}, frames(3)});
              show(s, "adClose");
+             show(s, "adArt");
          }},
     };
     return list;
