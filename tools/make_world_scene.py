@@ -1135,12 +1135,15 @@ def garage_ui():
         {"id": "garageUI", "name": "GarageUI", "parent": "canvas",
          "components": [{"type": "ActiveSwitch"}]},
         {"id": "price", "name": "Price", "parent": "garageUI", "position": [0, -240, 0],
-         "components": [{"type": "Text", "text": "", "fontSize": 32}]},
-        {"id": "lock", "name": "Cadeado", "parent": "garageUI"},
-        button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
-               (520, 0, 0)),
-        button("previous", "Anterior", "garageUI",
-               [call("selector", "SelectionCar", "Anterior")], (-520, 0, 0)),
+         "components": [{"type": "Text", "text": "", "fontSize": 32, "color": [1, 1, 1, 1]}]},
+        # Price or "owned" over the one main button (drive, or buy in the lock overlay).
+        {"id": "garageBottom", "name": "GarageBottom", "parent": "garageUI",
+         "components": [stack("LowerCenter", True, 0, 0)]},
+        {"id": "lock", "name": "Cadeado", "parent": "garageBottom"},
+        arrow(button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
+                     (520, 0, 0)), "next"),
+        arrow(button("previous", "Anterior", "garageUI",
+                     [call("selector", "SelectionCar", "Anterior")], (-520, 0, 0)), "previous"),
         button("toWorkshop", "Oficina", "garageUI",
                [call("levelLoader", "LevelLoader", "LoadLevel", "world_workshop")],
                (520, 320, 0)),
@@ -1150,6 +1153,9 @@ def garage_ui():
                [call("ads", "AdManager", "ShowInterstitial")], (-520, 240, 0)),
         button("watchAd", "AssistirAnuncio", "garageUI",
                [call("ads", "AdManager", "WatchAd")], (-520, 160, 0)),
+        {"id": "garageLedLabel", "name": "LuzesLetreiro", "parent": "garageUI",
+         "components": [{"type": "Text", "fontSize": 20, "color": [1, 1, 1, 1],
+                         "textKey": "garage.lights"}]},
         button("fpsToggle", "MostrarFPS", "garageUI",
                [call("settings", "Configuracoes", "AlternarFPS")], (-520, -160, 0), active=False),
         # The settings: the pause panel, which holds the frame-rate switch too.
@@ -1170,7 +1176,49 @@ def garage_ui():
         op = "Comprar0" if i == 0 else f"Comprar{i:02d}"
         objs.append(button(f"buy{i}", f"Comprar{i}", "lock",
                            [call("bar", "BarBloqueio", op)], (0, -300, 0), active=False))
-    return objs
+        objs[-1]["components"][0]["icon"] = "lock"
+    # The one main button, large: drive an owned truck, or buy a locked one.
+    for o in objs:
+        if o["id"].startswith(("start", "buy")):
+            o["scale"] = [2.2, 1.3, 1]
+    byid = {o["id"]: o for o in objs}
+    byid["watchAd"]["components"][0]["icon"] = "play"
+    # The card right after the price, so "owned" and the price stand in the same place.
+    at = next(i for i, o in enumerate(objs) if o["id"] == "price") + 1
+    return objs[:at] + truck_card() + objs[at:]
+
+
+# ---- The selected truck's card: name, class, figures, "owned" or the price, the lock.
+def arrow(b, icon):
+    """A large arrow at the screen's side: a symbol, no words."""
+    b["scale"] = [1.3, 2.2, 1]
+    b["components"][0].update({"icon": icon, "caption": ""})
+    return b
+
+
+def truck_card():
+    def text(oid, name, parent, size, key=None):
+        t = label(oid, name, parent, (0, 0, 0), size=size)
+        t["components"][0]["color"] = [1, 1, 1, 1]
+        if key:
+            t["components"][0]["textKey"] = key
+        return t
+
+    return [
+        {"id": "truckCard", "name": "FichaCaminhao", "parent": "garageUI", "components": [
+            {"type": "FichaCaminhao", "Nome": "truckName", "Classe": "truckClass",
+             "Ficha": "truckStats", "Preco": "price", "Possuido": "owned", "Barra": "bar",
+             "Modelos": [f"truck{i:02}" for i in range(20)]}]},
+        text("truckName", "NomeCaminhao", "garageUI", 40),
+        text("truckClass", "ClasseCaminhao", "garageUI", 24),
+        text("truckStats", "DadosCaminhao", "garageUI", 24),
+        text("owned", "NaGaragem", "garageUI", 32, "garage.owned"),
+        # The padlock over a locked truck (a child of the lock overlay, shown with it).
+        {"id": "lockArt", "name": "ArteCadeado", "parent": "lock"},
+        {"id": "lockIcon", "name": "IconeCadeado", "parent": "lockArt", "position": [0, 40, 0],
+         "scale": [1.2, 1.2, 1],
+         "components": [{"type": "Image", "icon": "lock", "color": [1, 0.85, 0.2, 0.95]}]},
+    ]
 
 
 def cameras():
@@ -1367,7 +1415,19 @@ def effects_objects(culled):
          "rotation": [0, -90, 0], "scale": [12, 6, 1],
          "components": [mesh("plane", "Outdoor", (1, 1, 1, 1)), {"type": "URL_texture"}]},
         {"id": "ads", "name": "AdManager", "components": [
-            {"type": "AdManager"}, {"type": "AdOverlay", "closeButton": "adClose"}]},
+            {"type": "AdManager"},
+            {"type": "AdOverlay", "closeButton": "adClose", "picture": "adArt"}]},
+        # What a full-screen advert shows under its close button (in its panel, drawn first).
+        {"id": "adArt", "name": "ArteAnuncio", "parent": "adScreen", "active": False},
+        {"id": "adPicture", "name": "FundoAnuncio", "parent": "adArt", "scale": [11.5, 6.0, 1],
+         "components": [{"type": "Image", "color": [0.16, 0.42, 0.78, 1],
+                         "fillMethod": "Horizontal"}]},
+        dict(label("adTitle", "TituloAnuncio", "adArt", (0, 60, 0), size=56),
+             components=[{"type": "Text", "fontSize": 56, "color": [1, 1, 1, 1],
+                          "textKey": "ad.title"}]),
+        dict(label("adBody", "TextoAnuncio", "adArt", (0, -20, 0), size=28),
+             components=[{"type": "Text", "fontSize": 28, "color": [1, 1, 1, 1],
+                          "textKey": "ad.body"}]),
         button("adClose", "FecharAnuncio", "canvas",
                [call("ads", "AdOverlay", "Close")], (600, 340, 0), active=False),
         {"id": "browser", "name": "OpenBrowser", "components": [{"type": "OpenBrowser"}]},
@@ -1447,34 +1507,60 @@ def run_objects():
 
 
 def pause_menu():
-    """The settings a player changes while paused, one row each, above the resume button."""
-    def setting(oid, caption, operation, argument, position):
-        b = button(oid, caption, "pausePanel",
-                   [call("settings", "Configuracoes", operation, argument)], position)
-        b["components"][0]["caption"] = caption
+    """The settings a player changes while paused, a row each between the title and the
+    resume button; each option is marked while it is the current choice."""
+    def row(rid):
+        return {"id": rid, "name": rid[0].upper() + rid[1:], "parent": "pausePanel",
+                "components": [stack("UpperCenter", False, 0, 0)]}
+
+    def option(oid, parent, key, args, operation, argument, setting, value):
+        b = button(oid, oid, parent, [call("settings", "Configuracoes", operation, argument)],
+                   (0, 0, 0))
+        b["components"][0]["captionKey"] = key
+        if args:
+            b["components"][0]["captionArgs"] = args
+        if setting:
+            b["components"].append({"type": "AjusteNaTela", "Ajustes": "settings",
+                                    "Ajuste": setting, "Valor": value})
         return b
 
-    rows = [
-        [("volume0", "Som 0%", "DefinirVolumeGeral", 0.0),
-         ("volume50", "Som 50%", "DefinirVolumeGeral", 0.5),
-         ("volume100", "Som 100%", "DefinirVolumeGeral", 1.0),
-         ("music0", "Música 0%", "DefinirVolumeMusica", 0.0),
-         ("music100", "Música 100%", "DefinirVolumeMusica", 1.0)],
-        [("unit", "km/h ou mph", "AlternarUnidade", None),
-         ("pauseFps", "Mostrar FPS", "AlternarFPS", None),
-         ("keysReset", "Teclas padrão", "RedefinirTeclas", None)],
-        [(f"locale{i}", name, "DefinirIdioma", i)
-         for i, name in enumerate(["Idioma do aparelho", "Português", "English", "Español"])],
-        [(f"quality{q}", name, "DefinirQualidade", q)
-         for q, name in enumerate(["Gráficos baixos", "Gráficos médios", "Gráficos altos"])],
-        [(f"traffic{n}", f"Trânsito {n}", "DefinirTrafego", n) for n in (0, 10, 20, 50)],
-    ]
-    out = []
-    for r, row in enumerate(rows):
-        y = 300 - 60 * r
-        for c, (oid, caption, operation, argument) in enumerate(row):
-            x = (c - (len(row) - 1) / 2) * 150
-            out.append(setting(oid, caption, operation, argument, (x, y, 0)))
+    def slider(oid, parent, key, setting):
+        caption = label(f"{oid}Label", f"{oid}Label", parent, (0, 0, 0), size=20)
+        caption["components"][0].update({"textKey": key, "color": [1, 1, 1, 1]})
+        return [caption, {"id": oid, "name": oid, "parent": parent, "components": [
+            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1},
+            {"type": "AjusteNaTela", "Ajustes": "settings", "Ajuste": setting}]}]
+
+    out = [row("pauseSound")]
+    out += slider("masterVolume", "pauseSound", "settings.sound", "VolumeGeral")
+    out += slider("musicVolume", "pauseSound", "settings.music", "VolumeMusica")
+    out.append(row("pauseView"))
+    out += [option("unitKmh", "pauseView", "settings.unitKmh", None, "DefinirUnidade", 1,
+                   "Unidade", 1),
+            option("unitMph", "pauseView", "settings.unitMph", None, "DefinirUnidade", 0,
+                   "Unidade", 0),
+            option("pauseFps", "pauseView", "settings.fps", None, "AlternarFPS", None,
+                   "MostrarFPS", 1),
+            option("keysReset", "pauseView", "settings.defaultKeys", None, "RedefinirTeclas",
+                   None, None, 0)]
+    out.append(row("pauseLanguage"))
+    out += [option(f"locale{i}", "pauseLanguage", key, None, "DefinirIdioma", i, "Idioma", i)
+            for i, key in enumerate(["settings.deviceLanguage", "language.pt_BR",
+                                     "language.en_US", "language.es_ES"])]
+    out.append(row("pauseQuality"))
+    out += [option(f"quality{q}", "pauseQuality", key, None, "DefinirQualidade", q,
+                   "Qualidade", q)
+            for q, key in enumerate(["settings.qualityLow", "settings.qualityMedium",
+                                     "settings.qualityHigh"])]
+    out.append(row("pauseTraffic"))
+    out += [option(f"traffic{n}", "pauseTraffic", "settings.traffic", [str(n)], "DefinirTrafego",
+                   n, "Trafego", n) for n in (0, 10, 20, 50)]
+    # The chase camera's distance and the truck lights' cycle, each after its words, on the
+    # sound's line.
+    for oid, key in (("zoomSlider", "settings.zoom"), ("ledSlider", "settings.lights")):
+        caption = label(f"{oid}Label", f"{oid}Label", "pauseSound", (0, 0, 0), size=20)
+        caption["components"][0].update({"textKey": key, "color": [1, 1, 1, 1]})
+        out.append(caption)
     return out
 
 
@@ -1531,14 +1617,16 @@ def open_distance(net, x, z):
 # (stack id, parent, anchor, vertical, offset x, offset y, [widget ids in order])
 INTERFACE_STACKS = [
     ("hudMoney", "canvas", "UpperLeft", True, 0, 0, ["wallet"]),
-    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64,
-     ["showInterstitial", "watchAd", "garageLedTime"]),
+    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64, ["garageLedLabel", "garageLedTime"]),
+    ("garageOffers", "garageUI", "LowerLeft", True, 0, 0, ["watchAd", "showInterstitial"]),
     ("garageTopRight", "garageUI", "UpperRight", False, 0, 0,
      ["toWorkshop", "about", "garageSettings"]),
     ("garagePrevious", "garageUI", "MiddleLeft", True, 0, 0, ["previous"]),
     ("garageNext", "garageUI", "MiddleRight", True, 0, 0, ["next"]),
-    ("garagePrice", "garageUI", "LowerCenter", True, 0, 80, ["price"]),
-    ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    ("garageCard", "garageUI", "UpperCenter", True, 0, 0, ["truckName", "truckClass",
+                                                           "truckStats"]),
+    ("garagePrice", "garageBottom", "LowerCenter", True, 0, 0, ["price", "owned"]),
+    ("garageStart", "garageBottom", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
     # The minimap in the top right corner, the buttons to its left.
     ("hudMap", "drivingUI", "UpperRight", True, 0, 0, ["minimapView", "routeInfo", "nextTurn"]),
     ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
@@ -1560,7 +1648,7 @@ INTERFACE_PANELS = [
     ("depotPanel1", "LowerCenter", False, 0, 100),
     ("depotPanel2", "LowerCenter", False, 0, 100),
     ("depotPanel3", "LowerCenter", False, 0, 100),
-    ("pausePanel", "MiddleCenter", False, 0, 0, True),
+    ("pausePanel", "MiddleCenter", True, 0, 0, True),
     # The GPS button opens the destinations; choosing one closes them.
     ("destinationsPanel", "MiddleCenter", False, 0, 0, True),
     ("lock", "LowerCenter", True, 0, 0),
@@ -1588,7 +1676,10 @@ def arrange_interface(objs):
     byid["toGarage"]["components"][0]["captionKey"] = "button.backToGarage"
     # The camera zoom and the lights' pace are settings, in the pause panel.
     for m in ["zoomSlider", "ledSlider"]:
-        byid[m]["parent"] = "pausePanel"
+        byid[m]["parent"] = "pauseSound"
+        # Each slider right after its words, so the row reads "Zoom [----]".
+        objs.remove(byid[m])
+        objs.insert(next(i for i, o in enumerate(objs) if o["id"] == f"{m}Label") + 1, byid[m])
     for oid, anchor, vertical, ox, oy, *modal in INTERFACE_PANELS:
         byid[oid].setdefault("components", []).append(stack(anchor, vertical, ox, oy, *modal))
     for sid, parent, anchor, vertical, ox, oy, members, *modal in INTERFACE_STACKS:
@@ -1599,12 +1690,14 @@ def arrange_interface(objs):
                          "components": [stack(anchor, vertical, ox, oy, *modal)]})
         for m in members:
             byid[m]["parent"] = sid
-    # The pause panel's title, over its settings (after them: the backdrop goes under it).
-    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    # The pause panel's title line, first in its column: the title, and the resume button.
+    at = next(i for i, o in enumerate(objs) if o["id"] == "pausePanel") + 1
     title = label("pauseTitle", "Titulo", "pauseTitleBox", (0, 0, 0), "Pausa", size=40)
     title["components"][0]["color"] = [1, 1, 1, 1]
+    resume = objs.pop(next(i for i, o in enumerate(objs) if o["id"] == "resume"))
+    resume["parent"] = "pauseTitleBox"
     objs[at:at] = [{"id": "pauseTitleBox", "name": "TituloPausa", "parent": "pausePanel",
-                    "components": [stack("UpperCenter", True, 0, 40)]}, title]
+                    "components": [stack("UpperCenter", False, 0, 0)]}, title, resume]
 
 
 def start_scene():
