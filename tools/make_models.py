@@ -9,7 +9,8 @@
                                               families (lateral, porta, capo, traseira)
   assets/config/vehicles.json                 each truck's vehicle data, read from the same
                                               shapes: axles, mass, engine, gears, brakes,
-                                              collider boxes, camera framing, its trailer
+                                              collider boxes, camera framing, its trailer;
+                                              and the same for the four traffic vehicles
 
 Units are metres, y up, the truck's nose towards +z, wheels left out (the scenes place them),
 the origin on the ground under the middle of the front axle. Every model is symmetric in x, so
@@ -385,8 +386,68 @@ def vehicle_data(index):
     return data
 
 
+# The road's traffic, as tools/world_art.py draws it: (model, class, width, length, height,
+# front and rear axle z about the body's middle, mass, engine kW, peak torque, governed top
+# speed). The drawn tyres are 0.38 m; every one drives on two axles, the rear one driven.
+TRAFFIC = [
+    ("traffic_car", "car", 1.8, 4.3, 1.6, 1.35, -1.35, 1200, 70, 150, 150),
+    ("traffic_van", "van", 2.0, 5.0, 2.75, 1.6, -1.7, 2200, 95, 300, 130),
+    ("traffic_bus", "bus", 2.5, 11.0, 3.4, 3.6, -3.2, 11000, 210, 1300, 100),
+    ("traffic_truck", "lorry", 2.4, 8.5, 3.8, 2.9, -2.8, 10000, 190, 1100, 100),
+]
+TRAFFIC_WHEEL = 0.38
+CAR_TORQUE_SHAPE = [[800, 0.6], [1800, 0.9], [3000, 1.0], [4500, 0.95], [6000, 0.7]]
+
+
+def traffic_data(entry):
+    """The vehicle data of one traffic vehicle, in the same model frame as the trucks' (origin on
+    the ground under the front axle): the drawn body's boxes, light engines for the cars and
+    vans, a truck's engine for the buses and lorries."""
+    _, cls, w, length, h, front_axle, rear_axle, mass, kw, torque, top = entry
+    half = w / 2
+    nose, tail = length / 2 - front_axle, -length / 2 - front_axle
+    big = cls in ("bus", "lorry")
+    if cls == "car":  # a low body and the cabin on it
+        cab = _box(-half * 0.9, half * 0.9, 1.0, h, tail + length * 0.25, nose - length * 0.25)
+        body = _box(-half, half, 0.3, 1.0, tail, nose)
+    elif cls == "lorry":  # the cab in front of a tall box
+        cab = _box(-half, half, 0.5, 2.9, nose - 2.2, nose)
+        body = _box(-half, half, 0.6, h, tail, nose - 2.4)
+    else:  # one box, the windscreen at the front
+        cab = _box(-half, half, 0.4, h, nose - 1.5, nose)
+        body = _box(-half, half, 0.4, h, tail, nose - 1.5)
+    engine = {"powerKw": kw, "peakTorque": torque, "engineBrake": 0.2}
+    if big:
+        engine.update({"torqueCurve": TORQUE_SHAPE, "idleRpm": 650, "shiftUpRpm": 1900,
+                       "shiftDownRpm": 1050, "redlineRpm": 2500})
+    else:
+        engine.update({"torqueCurve": CAR_TORQUE_SHAPE, "idleRpm": 800, "shiftUpRpm": 4500,
+                       "shiftDownRpm": 2000, "redlineRpm": 6000})
+    wheelbase = front_axle - rear_axle
+    return {
+        "class": cls,
+        "mass": mass,
+        "centerOfMass": [0, _r(h * 0.4), _r(-wheelbase / 2)],
+        "wheelRadius": TRAFFIC_WHEEL,
+        "track": _r(w - 0.2),
+        "axles": [{"z": 0.0, "steered": True, "driven": False},
+                  {"z": _r(-wheelbase), "steered": False, "driven": True}],
+        "engine": engine,
+        "gears": [6.5, 4.4, 3.0, 2.1, 1.5, 1.1, 0.85] if big else [3.6, 2.2, 1.5, 1.1, 0.85],
+        "reverseGear": 6.0 if big else 3.4,
+        "finalDrive": 3.4 if big else 3.9,
+        "topSpeedKmh": top,
+        # Well inside the tyres' grip: traffic stops without sliding.
+        "brakeForce": round(mass * 6.0),
+        "colliders": {"cab": cab, "body": body},
+        "camera": {"distance": _r(-tail + 6), "height": _r(h + 2),
+                   "lookAt": [0, _r(h * 0.7), _r(-wheelbase / 2)]},
+    }
+
+
 def write_vehicle_data(path):
     table = {"vehicles": {"truck%02d" % i: vehicle_data(i) for i in range(len(TRUCKS))}}
+    table["vehicles"].update({t[0]: traffic_data(t) for t in TRAFFIC})
     lines = ["{", '  "vehicles": {']
     names = sorted(table["vehicles"])
     for n, name in enumerate(names):

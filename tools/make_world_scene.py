@@ -14,6 +14,7 @@ Object ids the journey and the tests rely on: "truck" (the drivable truck, tag "
 "gps", "destinations" (SeletorDestino), "jobs", "fuel", "station", "toll1"/"toll2",
 "radar1".."radar3", the buttons under "garageUI" and "drivingUI". Run it again after changing
 the map; its output is committed."""
+import heapq
 import importlib.util
 import math
 import pathlib
@@ -64,6 +65,7 @@ FUEL_PRICE = 1.0
 FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
 CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
+CARGO_KEYS = ["soja", "milho", "cafe", "madeira", "combustivel", "conteiner", "carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
 TRUCK_NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider",
@@ -698,7 +700,39 @@ def cargo_destination(depot, cargo):
     return (depot + 1 + cargo % 2) % 3
 
 
-def depot_objects(t):
+def depot_spot(t):
+    (cx, cz), _ = TOWNS[t]
+    return (cx, 0, cz + 43)
+
+
+def route_metres(points, a, b):
+    """The length of the shortest way along the lanes from the point nearest a to that near b."""
+    start, goal = nearest_point(points, a), nearest_point(points, b)
+    best, todo = {start: 0.0}, [(0.0, start)]
+    while todo:
+        d, p = heapq.heappop(todo)
+        if p == goal:
+            return d
+        if d > best[p]:
+            continue
+        for n in points[p]["neighbours"]:
+            nd = d + math.dist(points[p]["position"], points[n]["position"])
+            if nd < best.get(n, 1e18):
+                best[n] = nd
+                heapq.heappush(todo, (nd, n))
+    raise ValueError(f"no way along the lanes from {a} to {b}")
+
+
+def cargo_caption(button_obj, cargo, destination, metres):
+    """A cargo's button names the cargo, the depot it goes to, the way's length and its pay."""
+    c = button_obj["components"][0]
+    c["captionKey"] = "cargo.offer"
+    c["captionArgs"] = [f"@cargo.{CARGO_KEYS[cargo]}", str(destination + 1),
+                        f"tenths:{metres / 1000:.1f}", f"money:{CARGO_PAY[cargo]}"]
+    return button_obj
+
+
+def depot_objects(t, points):
     (cx, cz), name = TOWNS[t]
     k = t + 1
     panel = f"depotPanel{k}"
@@ -713,7 +747,7 @@ def depot_objects(t):
          "components": [mesh("plane", "PlacaDeposito", (1, 1, 1, 1)),
                         {"type": "CorRandom", "tempoParaTrocar": 2, "velocidadeCor": 2}]},
         # Where the GPS takes the player: the street in front of the depot.
-        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": [cx, 0, cz + 43]},
+        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": list(depot_spot(t))},
         volume(f"depot{k}Zone", f"ZonaDeposito{k}", (cx, 3, cz + 40), (50, 6, 22),
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
@@ -722,10 +756,13 @@ def depot_objects(t):
     ]
     for c in range(7):
         # Taking a cargo here names the depot it goes to and routes the GPS there.
-        objs.append(button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
-                           [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
-                            call("deliveries", "Entregas", "Aceitar", cargo_destination(t, c))],
-                           (-360 + 100 * c, 0, 0)))
+        to = cargo_destination(t, c)
+        offer = button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
+                       [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
+                        call("deliveries", "Entregas", "Aceitar", to)],
+                       (-360 + 100 * c, 0, 0))
+        objs.append(cargo_caption(offer, c, to, route_metres(points, depot_spot(t),
+                                                              depot_spot(to))))
     objs.append(button(f"depot{k}Deliver", "EntregarCarga", panel,
                        [call("jobs", "Trabalho", "EntregarCarga")], (400, 0, 0)))
     return objs
@@ -1397,7 +1434,7 @@ def world_scene():
     objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + cameras()
     objs += road_objects(net) + walls() + towns
     for t in range(3):
-        objs += depot_objects(t)
+        objs += depot_objects(t, points)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
     objs += run_objects()
     place_spots(objs, points)

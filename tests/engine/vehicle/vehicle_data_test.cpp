@@ -7,6 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine_types.h"
 #include "engine/core/text_file.h"
@@ -184,6 +186,15 @@ struct Rig {
     std::unique_ptr<World> world;
 };
 
+// The table's trucks (it holds the traffic's vehicles too, which tests/game/world drives).
+std::vector<std::pair<std::string, const VehicleSpec*>> trucks() {
+    std::vector<std::pair<std::string, const VehicleSpec*>> out;
+    for (const auto& [name, spec] : table().all())
+        if (name.starts_with("truck")) out.emplace_back(name, &spec);
+    EXPECT_EQ(out.size(), 20u);
+    return out;
+}
+
 struct ClassTarget {
     float zeroToSixtyMin, zeroToSixtyMax;
 };
@@ -194,7 +205,8 @@ ClassTarget targetOf(const std::string& vehicleClass) {
 }
 
 TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, truck] : trucks()) {
+        const VehicleSpec& spec = *truck;
         SCOPED_TRACE(name);
         Rig r(name);
         ASSERT_NE(r.vehicle().spec(), nullptr);
@@ -213,7 +225,8 @@ TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
 
 // The class table: acceleration, top speed, braking, rest and tipping, for every truck.
 TEST(VehicleData, EveryTruckMeetsItsClassTargets) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, truck] : trucks()) {
+        const VehicleSpec& spec = *truck;
         SCOPED_TRACE(name + " (" + spec.vehicleClass + ")");
         const ClassTarget target = targetOf(spec.vehicleClass);
         Rig r(name);
@@ -264,7 +277,7 @@ TEST(VehicleData, EveryTruckMeetsItsClassTargets) {
 }
 
 TEST(VehicleData, TheHandbrakeHoldsEveryTruckOnAFourPercentGrade) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, spec] : trucks()) {
         SCOPED_TRACE(name);
         Rig r(name, 0.04f);
         r.drive(0, 0, 0, true);

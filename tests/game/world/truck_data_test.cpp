@@ -152,5 +152,40 @@ TEST(MapJobs, ACargoGoesToAnotherDepotTheGpsRoutesThereAndOnlyThereItIsDelivered
         EXPECT_FALSE(s.active(id)) << id;
 }
 
+// Every cargo on offer names, in the player's words, the depot it goes to (the one taking it
+// routes to), the way's length in kilometres and its pay in the player's currency.
+TEST(MapJobs, EachCargoNamesItsDestinationDistanceAndPayInThePlayersWords) {
+    GameSession s("world", ":memory:", "pt_BR");
+    s.play({frames(2)});
+    const auto& jobs = *s.object("jobs").getComponent<Trabalho>();
+    for (int depot = 1; depot <= 3; ++depot) {
+        for (int cargo = 1; cargo <= 7; ++cargo) {
+            const std::string id = fmt::format("depot{}Cargo{}", depot, cargo);
+            SCOPED_TRACE(id);
+            const auto& button = *s.object(id).getComponent<Button>();
+            int to = -1;
+            for (const ClickBinding& b : button.onClick)
+                if (b.operation == "Aceitar") to = b.argument.get<int>();
+            ASSERT_GE(to, 0);
+            EXPECT_NE(to, depot - 1) << "never the depot it is taken at";
+            const std::string caption = button.shownCaption();
+            EXPECT_NE(caption.find(fmt::format("Depósito Cidade {}", to + 1)), std::string::npos)
+                << caption;
+            const std::string pay = s.world->culture().currency(jobs.ValorCargas[cargo - 1]);
+            EXPECT_NE(caption.find(pay), std::string::npos) << caption << " / " << pay;
+            // "1,9 km": a decimal comma, a town or two away.
+            const size_t km = caption.find(" km");
+            ASSERT_NE(km, std::string::npos) << caption;
+            const size_t at = caption.rfind(' ', km - 1);
+            const std::string number = caption.substr(at + 1, km - at - 1);
+            ASSERT_EQ(number.find(','), number.size() - 2) << number;
+            const float metres = std::stof(number.substr(0, number.size() - 2)) * 1000 +
+                                 std::stof(number.substr(number.size() - 1)) * 100;
+            EXPECT_GT(metres, 500);
+            EXPECT_LT(metres, 6000);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rodovia::testing
