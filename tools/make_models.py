@@ -2,7 +2,8 @@
 """Writes the game's low-poly models (glTF 2.0 binary) and sticker textures (PNG).
 
   assets/models/truck00.glb ... truck19.glb   twenty trucks: cab, chassis, lights, tanks,
-                                              stacks; the big ones pull a trailer
+                                              stacks; the big ones with a fifth wheel
+  assets/models/truckNN_trailer.glb           their semi-trailers, bodies of their own
   assets/models/wheel00.glb ... wheel14.glb   fifteen wheel designs (one wheel, axle along x)
   assets/models/px.glb, spoiler.glb           the body part and the roof spoiler
   assets/textures/sticker_<family>_<n>.png    nine designs for each of the four sticker
@@ -226,28 +227,54 @@ def truck(index):
     for sx in (-1, 1):
         m.box(TAIL, (sx * (half - 0.2), 0.8, rear_end - 0.01), (0.3, 0.15, 0.04))
     if body in ("tank", "trailer"):
-        # The fifth wheel, then the trailer from just behind the cab to 9 m further back.
-        m.cylinder(BLACK, (0, 0.95, -wheelbase), 0.5, 0.1, "y", 10)
-        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
-        t_mid = (t_front + t_back) / 2
-        if body == "tank":
-            m.cylinder(CHROME, (0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
-            m.box(STEEL, (0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
-        else:
-            m.box(paint((0.93, 0.93, 0.92), 0.1, 0.7), (0, 2.35, t_mid),
-                  (WIDTH, 2.7, t_front - t_back))
-            m.box(accent, (0, 1.15, t_mid), (WIDTH + 0.02, 0.25, t_front - t_back))
-        for sx in (-1, 1):
-            m.box(TAIL, (sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
-        m.box(STEEL, (0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
-        # The trailer's own two axles ride with it (the scenes place only the truck's wheels).
-        for z in (t_back + 1.4, t_back + 2.6):
-            for sx in (-1, 1):
-                m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), (sx * 1.05, WHEEL_RADIUS, z),
-                           WHEEL_RADIUS, 0.32, "x", 16)
-                m.cylinder(STEEL, (sx * 1.07, WHEEL_RADIUS, z), WHEEL_RADIUS * 0.55, 0.34,
-                           "x", 16)
+        m.cylinder(BLACK, (0, 0.95, -wheelbase), 0.5, 0.1, "y", 10)  # the fifth wheel
     return m
+
+
+HITCH_HEIGHT = 0.95  # the fifth wheel's top over the ground
+
+
+def trailer_span(index):
+    """The trailer's front and back (z in the truck's model frame) behind truck `index`'s cab."""
+    _, _, cab_len, _, _, _ = TRUCKS[index]
+    t_front = 1.2 - cab_len - 0.4
+    return t_front, t_front - 10.5
+
+
+def trailer(index):
+    """The semi-trailer of truck `index` as a body of its own: its origin at the fifth wheel's
+    height over the middle of the trailer, nose towards +z; its two axles ride with it."""
+    _, stripe, _, _, _, body = TRUCKS[index]
+    m = Mesh()
+    accent = paint(stripe, 0.2, 0.45)
+    half = WIDTH / 2
+    t_front, t_back = trailer_span(index)
+    t_mid = (t_front + t_back) / 2
+
+    def at(x, y, z):  # from the truck's model frame to the trailer's
+        return (x, _r(y - HITCH_HEIGHT), _r(z - t_mid))
+
+    if body == "tank":
+        m.cylinder(CHROME, at(0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
+        m.box(STEEL, at(0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
+    else:
+        m.box(paint((0.93, 0.93, 0.92), 0.1, 0.7), at(0, 2.35, t_mid),
+              (WIDTH, 2.7, t_front - t_back))
+        m.box(accent, at(0, 1.15, t_mid), (WIDTH + 0.02, 0.25, t_front - t_back))
+    for sx in (-1, 1):
+        m.box(TAIL, at(sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
+    m.box(STEEL, at(0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
+    for z in (t_back + 1.4, t_back + 2.6):
+        for sx in (-1, 1):
+            m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), at(sx * 1.05, WHEEL_RADIUS, z),
+                       WHEEL_RADIUS, 0.32, "x", 16)
+            m.cylinder(STEEL, at(sx * 1.07, WHEEL_RADIUS, z), WHEEL_RADIUS * 0.55, 0.34,
+                       "x", 16)
+    return m
+
+
+def has_trailer(index):
+    return TRUCKS[index][5] in ("tank", "trailer")
 
 
 # Fifteen wheels: (rim colour, spoke count, rim share of the radius, tyre width).
@@ -368,11 +395,11 @@ def vehicle_data(index):
     length_behind = -rear_end
     top_y = cab_h + 0.5
     if heavy:
-        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
+        t_front, t_back = trailer_span(index)
         data["colliders"]["trailer"] = _box(-half, half, 1.0, 3.7 if body == "trailer" else 3.05,
                                             t_back, t_front)
         data["trailer"] = {
-            "hitch": [0, 0.95, _r(-wheelbase)],
+            "hitch": [0, HITCH_HEIGHT, _r(-wheelbase)],
             "axles": [{"z": _r(t_back + 2.6)}, {"z": _r(t_back + 1.4)}],
             "mass": round(mass * 0.7),
         }
@@ -519,6 +546,9 @@ def main():
     for i in range(len(TRUCKS)):
         truck(i).write_glb(os.path.join(MODELS, "truck%02d.glb" % i), "truck%02d" % i)
         written.append("truck%02d.glb" % i)
+        if has_trailer(i):
+            trailer(i).write_glb(os.path.join(MODELS, "truck%02d_trailer.glb" % i),
+                                 "truck%02d_trailer" % i)
     for i in range(len(WHEELS)):
         wheel(i).write_glb(os.path.join(MODELS, "wheel%02d.glb" % i), "wheel%02d" % i)
     write_vehicle_data(os.path.join(CONFIG, "vehicles.json"))

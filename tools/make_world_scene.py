@@ -28,6 +28,7 @@ ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
 
 TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 12, 11
+TRAILER_LAYER = 13  # "Trailer" in assets/config/physics.json
 # The player's cameras leave out the minimap's route and icons (10 m planes over the truck);
 # the minimap sees those and the traffic.
 WORLD_VIEW = -1 - (1 << ROUTE_LAYER) - (1 << ICON_LAYER)
@@ -1007,12 +1008,43 @@ def garage_objects():
         objs.append({"id": f"model{i}", "name": f"Modelo {TRUCK_NAMES[i]}", "parent": "showroom",
                      "rotation": [0, 150, 0],
                      "components": [model(f"truck{i:02}", f"Modelo{i}")]})
+        if MODELS.has_trailer(i):
+            objs.append(showroom_trailer(f"model{i}", i))
         for j, (wx, wz) in enumerate([(-HALF_TRACK, 0), (HALF_TRACK, 0),
                                       (-HALF_TRACK, -wheelbase), (HALF_TRACK, -wheelbase)]):
             objs.append({"id": f"model{i}Wheel{j}", "name": "Roda", "parent": f"model{i}",
                          "position": r3((wx, MODEL_WHEEL_RADIUS, wz)),
                          "rotation": [0, 180 if wx < 0 else 0, 0],
                          "components": [model("wheel00", "RodaVitrine")]})
+    return objs
+
+
+def showroom_trailer(parent, i):
+    """Truck i's semi-trailer on show behind it, where its fifth wheel holds it."""
+    front, back = MODELS.trailer_span(i)
+    return {"id": f"{parent}Trailer", "name": "Carreta", "parent": parent,
+            "position": r3((0, MODELS.HITCH_HEIGHT, (front + back) / 2)),
+            "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]}
+
+
+def trailer_objects():
+    """The semi-trailer the selected truck pulls, a body of its own on the fifth wheel (layer
+    "Trailer": no trigger sees it, so the rig meets each one once, as its tractor). Its Trailer
+    shows the model of the selected truck's trailer and sizes the body from its data."""
+    x, z = TRUCK_START
+    objs = [
+        {"id": "trailerRig", "name": "Semirreboque", "parent": "drivable",
+         "components": [{"type": "Trailer", "tractor": "truck", "body": "trailer"}]},
+        {"id": "trailer", "name": "Carreta", "parent": "trailerRig", "active": False,
+         "layer": TRAILER_LAYER, "position": [x, TRUCK_Y, z - 8],
+         "components": [{"type": "RigidBody", "mass": 20000, "angularDrag": 0.3},
+                        box((2.5, 2.0, 10.0), center=(0, 1.0, 0))]},
+    ]
+    for i in range(20):
+        if MODELS.has_trailer(i):
+            objs.append({"id": f"trailer{i}", "name": f"truck{i:02}", "parent": "trailer",
+                         "active": False,
+                         "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]})
     return objs
 
 
@@ -1055,13 +1087,12 @@ def truck_objects():
     model_origin = [0, -REST_Y, FRONT_AXLE]
     for i in range(20):
         _, kind = TRUCK_SHAPES[i]
+        body = {"type": "VehicleModel", "model": f"truck{i:02}"}
+        if kind in ("tank", "trailer"):
+            body["separateTrailer"] = True  # pulled by trailerRig
         objs.append({"id": f"truck{i}", "name": f"Cabine {TRUCK_NAMES[i]}", "parent": "truck",
                      "active": i == 0, "position": model_origin,
-                     "components": [model(f"truck{i:02}", f"Cabine{i}"),
-                                    {"type": "VehicleModel", "model": f"truck{i:02}"}]})
-        if kind in ("tank", "trailer"):
-            # The trailer (with its own axles) is part of the model; this names it for scripts.
-            objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}"})
+                     "components": [model(f"truck{i:02}", f"Cabine{i}"), body]})
     for oid, wx, wz in wheels:
         objs.append({"id": oid, "name": "Roda", "parent": "truck",
                      "position": r3((wx, PHYSICS_WHEEL_RADIUS - TRUCK_Y, wz))})
@@ -1431,7 +1462,8 @@ def world_scene():
          "components": [{"type": "Text", "text": "", "fontSize": 28},
                         {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
     ]
-    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + cameras()
+    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + trailer_objects()
+    objs += cameras()
     objs += road_objects(net) + walls() + towns
     for t in range(3):
         objs += depot_objects(t, points)

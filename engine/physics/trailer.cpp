@@ -26,6 +26,7 @@ constexpr float kTurn = 1.75f;      // radians the trailer may turn about the ki
 constexpr float kPitch = 0.25f;     // radians over a crest or a dip
 constexpr float kRoll = 0.05f;      // the fifth wheel hardly lets it roll
 constexpr float kJump = 1.0f;       // metres apart at the hitch: the tractor was put elsewhere
+constexpr float kTipped = 0.8f;     // cosine between the two ups: one was put upright alone
 constexpr float kSag = 0.04f;       // metres its springs settle under the load
 constexpr float kClearance = 0.6f;  // metres from the fifth wheel up to the trailer's floor
 constexpr float kRestSpeed = 0.3f;  // m/s: the tractor held standing, the trailer is too
@@ -158,10 +159,13 @@ void Trailer::onPhysicsTick() {
     const Vector3 hitch = spec->trailer->hitch;
     const Vector3 kingpin = hitch - origin;
 
-    // A tractor put elsewhere takes its trailer along, straight behind it. Its object holds
-    // where it was put; its body follows at the step.
+    // A tractor put elsewhere (or righted) takes its trailer along, straight behind it. Its object
+    // holds where it was put; its body follows at the step.
     const Transform& pose = c->transform();
-    if (distance(pose.transformPoint(hitch), body->transform.transformPoint(kingpin)) > kJump) {
+    const bool apart =
+        distance(pose.transformPoint(hitch), body->transform.transformPoint(kingpin)) > kJump;
+    const bool tipped = dot(pose.up(), body->transform.up()) < kTipped;  // righted alone
+    if (apart || tipped) {
         if (auto* rb = body->getComponent<RigidBody>()) {
             rb->setPosition(pose.transformPoint(origin));
             rb->setRotation(pose.rotation());

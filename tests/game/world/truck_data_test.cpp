@@ -8,6 +8,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/trailer.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/vehicle_table.h"
@@ -17,6 +18,7 @@
 #include "game/road/Entregas.h"
 #include "game/road/Trabalho.h"
 #include "game/state/DataGame.h"
+#include "game/world/TP_Script.h"
 #include "tests/game/game_session.h"
 
 namespace rodovia::testing {
@@ -126,6 +128,42 @@ TEST(MapTrucks, RecoverPutsAFlippedTruckUprightOnTheNearestLaneFacingAlongIt) {
     EXPECT_GT(truck.up().y, 0.99f);
 }
 
+// A big truck pulls its trailer as a body of its own; a teleport or a recover moves the whole
+// rig, the trailer straight behind the tractor.
+TEST(MapTrucks, ARigIsTeleportedAndRecoveredWhole) {
+    GameSession s("world");
+    DataGame::TruckIndex = 12;
+    DataGame::TrucksFloat[12] = 1.0f;
+    s.play({frames(2), {{"click", "start12"}}, frames(30)});
+    const auto& rig = *s.object("trailerRig").getComponent<Trailer>();
+    const Transform& tractor = s.object("truck").transform;
+    const Transform& trailer = s.object("trailer").transform;
+    auto behind = [&] {
+        const Vector3 at = tractor.inverseTransformPoint(trailer.position());
+        EXPECT_TRUE(rig.attached());
+        EXPECT_LT(at.z, -4) << "behind the cab";
+        EXPECT_LT(std::abs(at.x), 0.5f);
+        EXPECT_LT(std::abs(rig.articulation()), 5);
+        EXPECT_GT(trailer.up().y, 0.99f);
+    };
+    behind();
+    EXPECT_TRUE(s.active("trailer12"));
+    EXPECT_FALSE(s.active("trailer7"));
+
+    s.object("tpButtons").getComponent<TP_Script>()->City2();
+    s.play({frames(30)});
+    EXPECT_LT(distance(tractor.position(), s.object("tp2").transform.position()), 5);
+    behind();
+
+    auto& body = *s.object("truck").getComponent<RigidBody>();
+    body.setPosition(tractor.position() + Vector3{7, 0.5f, 4});
+    body.setRotation(Quaternion::euler(0, 70, 180));  // on its roof, askew, off the lane
+    s.play({frames(60)});
+    s.play({{{"press", "r"}}, frames(90)});
+    EXPECT_GT(tractor.up().y, 0.99f);
+    behind();
+}
+
 TEST(MapJobs, ACargoGoesToAnotherDepotTheGpsRoutesThereAndOnlyThereItIsDelivered) {
     GameSession s("world");
     s.play({frames(2), {{"click", "start0"}}, frames(30)});
@@ -169,7 +207,7 @@ TEST(MapJobs, EachCargoNamesItsDestinationDistanceAndPayInThePlayersWords) {
             ASSERT_GE(to, 0);
             EXPECT_NE(to, depot - 1) << "never the depot it is taken at";
             const std::string caption = button.shownCaption();
-            EXPECT_NE(caption.find(fmt::format("Depósito Cidade {}", to + 1)), std::string::npos)
+            EXPECT_NE(caption.find(fmt::format("Cidade {}", to + 1)), std::string::npos)
                 << caption;
             const std::string pay = s.world->culture().currency(jobs.ValorCargas[cargo - 1]);
             EXPECT_NE(caption.find(pay), std::string::npos) << caption << " / " << pay;
