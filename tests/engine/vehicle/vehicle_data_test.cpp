@@ -266,6 +266,7 @@ TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
 // skirts between its wheels, the tailgate at the tail of its load with the speaker box inside.
 TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
     for (const auto& [name, spec] : table().all()) {
+        if (!name.starts_with("truck")) continue;  // the road's traffic wears no parts
         SCOPED_TRACE(name);
         const float roof = spec.cab.center.y + spec.cab.size.y / 2;
         const float cabFront = spec.cab.center.z + spec.cab.size.z / 2;
