@@ -117,7 +117,8 @@ void main() {
         vec3 e = vWorld - uEye;
         color = mix(color, uFogColor, 1.0 - exp(-dot(e, e) * (uFogDensity * uFogDensity)));
     }
-    color = toneMapped(color);
+    // Unlit colours (route ribbons, markers) are shown as given.
+    if (uUnlit == 0) color = toneMapped(color);
     outColor = vec4(uEncode == 1 ? toSrgb(color) : color, base.a);
 }
 )";
