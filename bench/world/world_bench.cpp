@@ -200,7 +200,7 @@ void BM_ReferenceBullet(benchmark::State& state) {
     }
     state.counters["vehicles"] = static_cast<double>(bare.vehicles());
 }
-BENCHMARK(BM_ReferenceBullet)->Arg(0)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceBullet)->Arg(0)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_MapLoadNow(benchmark::State& state) {
     auto world = gameWorld();
