@@ -40,6 +40,7 @@ TRUCK_Y = 1.2
 FENCE = 140.0           # each town's boundary wall stands this far from its centre
 RAIL_H, RAIL_T = 3.0, 0.4  # the rails' and walls' colliders: taller than the truck's body
 WALL_SEEN = 1.1         # the town walls as they are drawn
+MPH_PER_KMH = 0.621371  # the speedometer's conversion
 LAYBY = 20.0            # the fuel station's apron beside H3, beyond the rail's usual place
 
 BLOCK = 80.0
@@ -872,14 +873,28 @@ def economy_objects(net):
                      "position": r3(add(p, add(mul(rt, 8.3), (0, 5.2, 0)))),
                      "rotation": [0, yaw_of(d), 0], "scale": [0.6, 0.5, 0.9],
                      "components": [mesh("cube", "CaixaRadar", (0.95, 0.95, 0.95, 1))]})
-        # The limit on a sign before the radar, for each direction.
+        # The limit on a sign before the radar, for each direction, in the speedometer's unit:
+        # a face in km/h and one in mph (the radar's limit, converted, rounded down so that a
+        # speed the sign allows is never fined), the one of the unit in use shown.
+        mph = math.floor(limit * MPH_PER_KMH)
+        TEXTURE_FILES[f"sign_limit_{limit:.0f}.png"] = ART.limit_sign_png(limit, "km/h")
+        TEXTURE_FILES[f"sign_limit_{mph}mph.png"] = ART.limit_sign_png(mph, "mph")
         for side, g in (("A", f - 0.05), ("B", f + 0.05)):
             q, e = at_fraction(poly, g)
             heading = e if side == "A" else mul(e, -1)
-            objs += road_sign(f"{oid}Sign{side}", f"Placa {limit:.0f} km/h", q, heading,
-                              f"textures/sign_limit_{limit:.0f}.png", f"PlacaLimite{limit:.0f}",
-                              (1.2, 1.2))
-            TEXTURE_FILES[f"sign_limit_{limit:.0f}.png"] = ART.limit_sign_png(limit)
+            sign = road_sign(f"{oid}Sign{side}", f"Placa {limit:.0f} km/h", q, heading,
+                             f"textures/sign_limit_{limit:.0f}.png", f"PlacaLimite{limit:.0f}",
+                             (1.2, 1.2))
+            face = dict(sign[0], id=f"{oid}Sign{side}Mph", name=f"Placa {mph} mph",
+                        active=False, components=[dict(
+                            model("plane", f"PlacaLimite{mph}mph",
+                                  f"textures/sign_limit_{mph}mph.png"), color=[1, 1, 1, 1])])
+            sign[0]["components"].append(
+                {"type": "PlacaVelocidade", "Velocimetro": "truck",
+                 "PlacaKmh": f"{oid}Sign{side}", "PlacaMph": f"{oid}Sign{side}Mph"})
+            # The switch lives on the post, which stays active whichever face shows.
+            sign[1]["components"].append(sign[0]["components"].pop())
+            objs += sign + [face]
     objs += guide_signs(net)
     hw, f = STATION
     p, d = at_fraction(highway(net, hw)["poly"], f)
