@@ -767,6 +767,16 @@ def guide_signs(net):
             TEXTURE_FILES[tex] = ART.guide_sign_png([label_text])
             objs += road_sign(f"{name}TownSign{end}", f"Placa {TOWNS[town][1]}", q, heading,
                               f"textures/{tex}", f"PlacaCidade{town + 1}", (3.2, 1.6))
+        # Leaving a town, how far the next one is (to its wall, where the highway ends).
+        for end, town, f in (("A", tb, 200 / total), ("B", ta, 1 - 200 / total)):
+            q, e = at_fraction(poly, f)
+            heading = e if end == "A" else mul(e, -1)
+            km = f"{(total - 200) / 1000:.1f}".replace(".", ",")
+            tex = f"sign_town_{town + 1}_{name}.png"
+            TEXTURE_FILES[tex] = ART.guide_sign_png([TOWNS[town][1].upper(), f"{km} km"])
+            objs += road_sign(f"{name}DistanceSign{end}", f"Placa {TOWNS[town][1]} {km} km", q,
+                              heading, f"textures/{tex}", f"PlacaDistancia{name}{end}",
+                              (3.2, 1.6))
     TEXTURE_FILES["sign_toll_500.png"] = ART.guide_sign_png(["PEDÁGIO", "500 m"])
     for oid, hw, f, _ in TOLLS:
         poly = highway(net, hw)["poly"]
