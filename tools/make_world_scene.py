@@ -972,8 +972,10 @@ def garage_objects():
          "scale": [20.5, 0.06, 34], "components": [mesh("cube", "Patio", (0.72, 0.71, 0.68, 1))]},
         {"id": "garageShell", "name": "Galpao", "parent": "garage", "position": [-12, 0, 0],
          "components": [box((24, 9, 30), center=(0, 4.5, 0)), model("garage", "Galpao")]},
+        # The LED sign board stands on the roof over the doors, its foot in the roof's slope.
         {"id": "garageSign", "name": "LetreiroGaragem", "parent": "garage",
-         "position": [7, 10, 0], "components": [mesh("cube", "LED", (1, 0, 0, 1))]},
+         "position": [-1.2, 10.15, 0], "scale": [0.3, 1.8, 12],
+         "components": [mesh("cube", "LED", (1, 0, 0, 1))]},
         {"id": "garageSignLed", "name": "LedGaragem", "parent": "garage",
          "components": [dict({"type": "LedRGB", "Velocidade": 1.5, "Material": "garageSign",
                               "Value": "garageLedTime"},
