@@ -14,6 +14,7 @@ Object ids the journey and the tests rely on: "truck" (the drivable truck, tag "
 "gps", "destinations" (SeletorDestino), "jobs", "fuel", "station", "toll1"/"toll2",
 "radar1".."radar3", the buttons under "garageUI" and "drivingUI". Run it again after changing
 the map; its output is committed."""
+import heapq
 import importlib.util
 import math
 import pathlib
@@ -27,6 +28,7 @@ ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
 
 TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 12, 11
+TRAILER_LAYER = 13  # "Trailer" in assets/config/physics.json
 # The player's cameras leave out the minimap's route and icons (10 m planes over the truck);
 # the minimap sees those and the traffic.
 WORLD_VIEW = -1 - (1 << ROUTE_LAYER) - (1 << ICON_LAYER)
@@ -66,6 +68,7 @@ FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s of driv
 FUEL_TIME_LAPSE = 50   # the clock's factor while the pump fills: 500 s of filling in 10 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
 CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
+CARGO_KEYS = ["soja", "milho", "cafe", "madeira", "combustivel", "conteiner", "carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
 TRUCK_NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider",
@@ -699,7 +702,39 @@ def cargo_destination(depot, cargo):
     return (depot + 1 + cargo % 2) % 3
 
 
-def depot_objects(t):
+def depot_spot(t):
+    (cx, cz), _ = TOWNS[t]
+    return (cx, 0, cz + 43)
+
+
+def route_metres(points, a, b):
+    """The length of the shortest way along the lanes from the point nearest a to that near b."""
+    start, goal = nearest_point(points, a), nearest_point(points, b)
+    best, todo = {start: 0.0}, [(0.0, start)]
+    while todo:
+        d, p = heapq.heappop(todo)
+        if p == goal:
+            return d
+        if d > best[p]:
+            continue
+        for n in points[p]["neighbours"]:
+            nd = d + math.dist(points[p]["position"], points[n]["position"])
+            if nd < best.get(n, 1e18):
+                best[n] = nd
+                heapq.heappush(todo, (nd, n))
+    raise ValueError(f"no way along the lanes from {a} to {b}")
+
+
+def cargo_caption(button_obj, cargo, destination, metres):
+    """A cargo's button names the cargo, the depot it goes to, the way's length and its pay."""
+    c = button_obj["components"][0]
+    c["captionKey"] = "cargo.offer"
+    c["captionArgs"] = [f"@cargo.{CARGO_KEYS[cargo]}", str(destination + 1),
+                        f"tenths:{metres / 1000:.1f}", f"money:{CARGO_PAY[cargo]}"]
+    return button_obj
+
+
+def depot_objects(t, points):
     (cx, cz), name = TOWNS[t]
     k = t + 1
     panel = f"depotPanel{k}"
@@ -714,7 +749,7 @@ def depot_objects(t):
          "components": [mesh("plane", "PlacaDeposito", (1, 1, 1, 1)),
                         {"type": "CorRandom", "tempoParaTrocar": 2, "velocidadeCor": 2}]},
         # Where the GPS takes the player: the street in front of the depot.
-        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": [cx, 0, cz + 43]},
+        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": list(depot_spot(t))},
         volume(f"depot{k}Zone", f"ZonaDeposito{k}", (cx, 3, cz + 40), (50, 6, 22),
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
@@ -723,10 +758,13 @@ def depot_objects(t):
     ]
     for c in range(7):
         # Taking a cargo here names the depot it goes to and routes the GPS there.
-        objs.append(button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
-                           [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
-                            call("deliveries", "Entregas", "Aceitar", cargo_destination(t, c))],
-                           (-360 + 100 * c, 0, 0)))
+        to = cargo_destination(t, c)
+        offer = button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
+                       [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
+                        call("deliveries", "Entregas", "Aceitar", to)],
+                       (-360 + 100 * c, 0, 0))
+        objs.append(cargo_caption(offer, c, to, route_metres(points, depot_spot(t),
+                                                              depot_spot(to))))
     objs.append(button(f"depot{k}Deliver", "EntregarCarga", panel,
                        [call("jobs", "Trabalho", "EntregarCarga")], (400, 0, 0)))
     return objs
@@ -997,6 +1035,8 @@ def garage_objects():
         objs.append({"id": f"model{i}", "name": f"Modelo {TRUCK_NAMES[i]}", "parent": "showroom",
                      "rotation": [0, 150, 0],
                      "components": [model(f"truck{i:02}", f"Modelo{i}")]})
+        if MODELS.has_trailer(i):
+            objs.append(showroom_trailer(f"model{i}", i))
         for j, (wx, wz) in enumerate([(-HALF_TRACK, 0), (HALF_TRACK, 0),
                                       (-HALF_TRACK, -wheelbase), (HALF_TRACK, -wheelbase)]):
             objs.append({"id": f"model{i}Wheel{j}", "name": "Roda", "parent": f"model{i}",
@@ -1009,6 +1049,35 @@ def garage_objects():
 def mount(part):
     """Puts an object at the mount point `part` of the drivable truck's shown body."""
     return {"type": "VehicleMount", "mount": part, "vehicle": "truck"}
+
+
+def showroom_trailer(parent, i):
+    """Truck i's semi-trailer on show behind it, where its fifth wheel holds it."""
+    front, back = MODELS.trailer_span(i)
+    return {"id": f"{parent}Trailer", "name": "Carreta", "parent": parent,
+            "position": r3((0, MODELS.HITCH_HEIGHT, (front + back) / 2)),
+            "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]}
+
+
+def trailer_objects():
+    """The semi-trailer the selected truck pulls, a body of its own on the fifth wheel (layer
+    "Trailer": no trigger sees it, so the rig meets each one once, as its tractor). Its Trailer
+    shows the model of the selected truck's trailer and sizes the body from its data."""
+    x, z = TRUCK_START
+    objs = [
+        {"id": "trailerRig", "name": "Semirreboque", "parent": "drivable",
+         "components": [{"type": "Trailer", "tractor": "truck", "body": "trailer"}]},
+        {"id": "trailer", "name": "Carreta", "parent": "trailerRig", "active": False,
+         "layer": TRAILER_LAYER, "position": [x, TRUCK_Y, z - 8],
+         "components": [{"type": "RigidBody", "mass": 20000, "angularDrag": 0.3},
+                        box((2.5, 2.0, 10.0), center=(0, 1.0, 0))]},
+    ]
+    for i in range(20):
+        if MODELS.has_trailer(i):
+            objs.append({"id": f"trailer{i}", "name": f"truck{i:02}", "parent": "trailer",
+                         "active": False,
+                         "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]})
+    return objs
 
 
 def truck_objects():
@@ -1050,13 +1119,12 @@ def truck_objects():
     model_origin = [0, -REST_Y, FRONT_AXLE]
     for i in range(20):
         _, kind = TRUCK_SHAPES[i]
+        body = {"type": "VehicleModel", "model": f"truck{i:02}"}
+        if kind in ("tank", "trailer"):
+            body["separateTrailer"] = True  # pulled by trailerRig
         objs.append({"id": f"truck{i}", "name": f"Cabine {TRUCK_NAMES[i]}", "parent": "truck",
                      "active": i == 0, "position": model_origin,
-                     "components": [model(f"truck{i:02}", f"Cabine{i}"),
-                                    {"type": "VehicleModel", "model": f"truck{i:02}"}]})
-        if kind in ("tank", "trailer"):
-            # The trailer (with its own axles) is part of the model; this names it for scripts.
-            objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}"})
+                     "components": [model(f"truck{i:02}", f"Cabine{i}"), body]})
     for oid, wx, wz in wheels:
         objs.append({"id": oid, "name": "Roda", "parent": "truck",
                      "position": r3((wx, PHYSICS_WHEEL_RADIUS - TRUCK_Y, wz))})
@@ -1162,12 +1230,15 @@ def garage_ui():
         {"id": "garageUI", "name": "GarageUI", "parent": "canvas",
          "components": [{"type": "ActiveSwitch"}]},
         {"id": "price", "name": "Price", "parent": "garageUI", "position": [0, -240, 0],
-         "components": [{"type": "Text", "text": "", "fontSize": 32}]},
-        {"id": "lock", "name": "Cadeado", "parent": "garageUI"},
-        button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
-               (520, 0, 0)),
-        button("previous", "Anterior", "garageUI",
-               [call("selector", "SelectionCar", "Anterior")], (-520, 0, 0)),
+         "components": [{"type": "Text", "text": "", "fontSize": 32, "color": [1, 1, 1, 1]}]},
+        # Price or "owned" over the one main button (drive, or buy in the lock overlay).
+        {"id": "garageBottom", "name": "GarageBottom", "parent": "garageUI",
+         "components": [stack("LowerCenter", True, 0, 0)]},
+        {"id": "lock", "name": "Cadeado", "parent": "garageBottom"},
+        arrow(button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
+                     (520, 0, 0)), "next"),
+        arrow(button("previous", "Anterior", "garageUI",
+                     [call("selector", "SelectionCar", "Anterior")], (-520, 0, 0)), "previous"),
         button("toWorkshop", "Oficina", "garageUI",
                [call("levelLoader", "LevelLoader", "LoadLevel", "world_workshop")],
                (520, 320, 0)),
@@ -1177,6 +1248,9 @@ def garage_ui():
                [call("ads", "AdManager", "ShowInterstitial")], (-520, 240, 0)),
         button("watchAd", "AssistirAnuncio", "garageUI",
                [call("ads", "AdManager", "WatchAd")], (-520, 160, 0)),
+        {"id": "garageLedLabel", "name": "LuzesLetreiro", "parent": "garageUI",
+         "components": [{"type": "Text", "fontSize": 20, "color": [1, 1, 1, 1],
+                         "textKey": "garage.lights"}]},
         button("fpsToggle", "MostrarFPS", "garageUI",
                [call("settings", "Configuracoes", "AlternarFPS")], (-520, -160, 0), active=False),
         # The settings: the pause panel, which holds the frame-rate switch too.
@@ -1197,7 +1271,49 @@ def garage_ui():
         op = "Comprar0" if i == 0 else f"Comprar{i:02d}"
         objs.append(button(f"buy{i}", f"Comprar{i}", "lock",
                            [call("bar", "BarBloqueio", op)], (0, -300, 0), active=False))
-    return objs
+        objs[-1]["components"][0]["icon"] = "lock"
+    # The one main button, large: drive an owned truck, or buy a locked one.
+    for o in objs:
+        if o["id"].startswith(("start", "buy")):
+            o["scale"] = [2.2, 1.3, 1]
+    byid = {o["id"]: o for o in objs}
+    byid["watchAd"]["components"][0]["icon"] = "play"
+    # The card right after the price, so "owned" and the price stand in the same place.
+    at = next(i for i, o in enumerate(objs) if o["id"] == "price") + 1
+    return objs[:at] + truck_card() + objs[at:]
+
+
+# ---- The selected truck's card: name, class, figures, "owned" or the price, the lock.
+def arrow(b, icon):
+    """A large arrow at the screen's side: a symbol, no words."""
+    b["scale"] = [1.3, 2.2, 1]
+    b["components"][0].update({"icon": icon, "caption": ""})
+    return b
+
+
+def truck_card():
+    def text(oid, name, parent, size, key=None):
+        t = label(oid, name, parent, (0, 0, 0), size=size)
+        t["components"][0]["color"] = [1, 1, 1, 1]
+        if key:
+            t["components"][0]["textKey"] = key
+        return t
+
+    return [
+        {"id": "truckCard", "name": "FichaCaminhao", "parent": "garageUI", "components": [
+            {"type": "FichaCaminhao", "Nome": "truckName", "Classe": "truckClass",
+             "Ficha": "truckStats", "Preco": "price", "Possuido": "owned", "Barra": "bar",
+             "Modelos": [f"truck{i:02}" for i in range(20)]}]},
+        text("truckName", "NomeCaminhao", "garageUI", 40),
+        text("truckClass", "ClasseCaminhao", "garageUI", 24),
+        text("truckStats", "DadosCaminhao", "garageUI", 24),
+        text("owned", "NaGaragem", "garageUI", 32, "garage.owned"),
+        # The padlock over a locked truck (a child of the lock overlay, shown with it).
+        {"id": "lockArt", "name": "ArteCadeado", "parent": "lock"},
+        {"id": "lockIcon", "name": "IconeCadeado", "parent": "lockArt", "position": [0, 40, 0],
+         "scale": [1.2, 1.2, 1],
+         "components": [{"type": "Image", "icon": "lock", "color": [1, 0.85, 0.2, 0.95]}]},
+    ]
 
 
 def cameras():
@@ -1255,6 +1371,79 @@ def gps_objects(points):
     objs.append({"id": "icons", "name": "Icones", "components": [
         {"type": "BillBoardIcones", "icones": icons, "cameraMinimapa": "minimapCam"}]})
     return objs
+
+
+# The driving HUD's own pieces: the minimap and the lines under it, the fuel icon, the toasts.
+PLACE_KEYS = ["hud.place.town1", "hud.place.town2", "hud.place.town3", "hud.place.depot1",
+              "hud.place.depot2", "hud.place.depot3", "hud.place.station", "hud.place.garage"]
+CARGO_KEYS = ["cargo.soja", "cargo.milho", "cargo.cafe", "cargo.madeira", "cargo.combustivel",
+              "cargo.conteiner", "cargo.carros"]
+
+
+def hud_objects():
+    def line(oid, name, size):
+        o = label(oid, name, "drivingUI", (0, 0, 0), size=size)
+        o["components"][0]["color"] = [1, 1, 1, 1]
+        return o
+    toast = line("toast", "Aviso", 30)
+    return [
+        {"id": "minimapView", "name": "MinimapaTela", "parent": "drivingUI",
+         "components": [{"type": "MapView", "width": 320, "height": 220, "span": 500}]},
+        line("routeInfo", "Rota", 20),
+        line("nextTurn", "ProximaCurva", 20),
+        {"id": "fuelIcon", "name": "IconeCombustivel", "parent": "drivingUI",
+         "components": [{"type": "Icon", "icon": "fuel", "color": [1, 0.75, 0.2, 1],
+                         "size": 36}]},
+        toast,
+        {"id": "minimapFeed", "name": "MapaGPS", "parent": "drivingUI", "components": [{
+            "type": "MapaGPS", "gps": "gps", "Mapa": "minimapView", "Velocimetro": "truck",
+            "Lugares": [d for d, _ in DESTINATIONS], "NomesLugares": PLACE_KEYS, "Cidades": 3,
+            "Destino": "routeInfo", "ProximaCurva": "nextTurn", "VelocidadePlanejada": 40}]},
+        {"id": "touchLayout", "name": "ControlesToque",
+         "components": [{"type": "ControlesToque", "Layout": 0}]},
+        {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
+            "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
+            "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
+            "Trabalhos": "jobs", "NomesCargas": CARGO_KEYS, "Combustivel": "fuel",
+            "Posto": "station"}]},
+    ]
+
+
+def hud_look(objs):
+    """The speed in large white figures; the 3D minimap's camera gives way to the drawn map."""
+    byid = {o["id"]: o for o in objs}
+    # Bottom right, top to bottom: the fuel icon over its gauge, then the speed.
+    objs.remove(byid["fuelIcon"])
+    objs.remove(byid["speed"])
+    at = objs.index(byid["fuelGauge"])
+    objs[at:at + 1] = [byid["fuelIcon"], byid["fuelGauge"], byid["speed"]]
+    wallet = byid["wallet"]["components"][0]
+    wallet["fontSize"] = 34
+    wallet["color"] = [1, 1, 1, 1]
+    speed = byid["speed"]["components"][0]
+    speed["fontSize"] = 56
+    speed["color"] = [1, 1, 1, 1]
+    warning = byid["fuelWarning"]["components"][0]
+    warning["fontSize"] = 36
+    warning["color"] = [1, 0.35, 0.25, 1]
+    for c in byid["minimapCam"]["components"]:
+        if c["type"] == "Camera":
+            c["enabled"] = False
+
+
+def hud_stacks(objs):
+    """The top right buttons keep clear of the minimap, and the road's panels of the speed and
+    fuel column, however large they are drawn."""
+    panels = ["fuelPanel", "toll1Panel", "toll2Panel", "depotPanel1", "depotPanel2", "depotPanel3"]
+    for o in objs:
+        if o["id"] == "hudTopRight" or o["id"] in panels:
+            stack = next(c for c in o["components"] if c["type"] == "Stack")
+            stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
+    # The on-screen steering's two layouts, chosen in the pause panel.
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    objs[at:at] = [button(f"touchLayout{k}", name, "pausePanel",
+                          [call("touchLayout", "ControlesToque", "Definir", k)], (0, 0, 0))
+                   for k, name in enumerate(["ToqueBotoes", "ToqueVolante"])]
 
 
 def place_spots(objs, points):
@@ -1321,7 +1510,19 @@ def effects_objects(culled):
          "rotation": [0, -90, 0], "scale": [12, 6, 1],
          "components": [mesh("plane", "Outdoor", (1, 1, 1, 1)), {"type": "URL_texture"}]},
         {"id": "ads", "name": "AdManager", "components": [
-            {"type": "AdManager"}, {"type": "AdOverlay", "closeButton": "adClose"}]},
+            {"type": "AdManager"},
+            {"type": "AdOverlay", "closeButton": "adClose", "picture": "adArt"}]},
+        # What a full-screen advert shows under its close button (in its panel, drawn first).
+        {"id": "adArt", "name": "ArteAnuncio", "parent": "adScreen", "active": False},
+        {"id": "adPicture", "name": "FundoAnuncio", "parent": "adArt", "scale": [11.5, 6.0, 1],
+         "components": [{"type": "Image", "color": [0.16, 0.42, 0.78, 1],
+                         "fillMethod": "Horizontal"}]},
+        dict(label("adTitle", "TituloAnuncio", "adArt", (0, 60, 0), size=56),
+             components=[{"type": "Text", "fontSize": 56, "color": [1, 1, 1, 1],
+                          "textKey": "ad.title"}]),
+        dict(label("adBody", "TextoAnuncio", "adArt", (0, -20, 0), size=28),
+             components=[{"type": "Text", "fontSize": 28, "color": [1, 1, 1, 1],
+                          "textKey": "ad.body"}]),
         button("adClose", "FecharAnuncio", "canvas",
                [call("ads", "AdOverlay", "Close")], (600, 340, 0), active=False),
         {"id": "browser", "name": "OpenBrowser", "components": [{"type": "OpenBrowser"}]},
@@ -1401,34 +1602,60 @@ def run_objects():
 
 
 def pause_menu():
-    """The settings a player changes while paused, one row each, above the resume button."""
-    def setting(oid, caption, operation, argument, position):
-        b = button(oid, caption, "pausePanel",
-                   [call("settings", "Configuracoes", operation, argument)], position)
-        b["components"][0]["caption"] = caption
+    """The settings a player changes while paused, a row each between the title and the
+    resume button; each option is marked while it is the current choice."""
+    def row(rid):
+        return {"id": rid, "name": rid[0].upper() + rid[1:], "parent": "pausePanel",
+                "components": [stack("UpperCenter", False, 0, 0)]}
+
+    def option(oid, parent, key, args, operation, argument, setting, value):
+        b = button(oid, oid, parent, [call("settings", "Configuracoes", operation, argument)],
+                   (0, 0, 0))
+        b["components"][0]["captionKey"] = key
+        if args:
+            b["components"][0]["captionArgs"] = args
+        if setting:
+            b["components"].append({"type": "AjusteNaTela", "Ajustes": "settings",
+                                    "Ajuste": setting, "Valor": value})
         return b
 
-    rows = [
-        [("volume0", "Som 0%", "DefinirVolumeGeral", 0.0),
-         ("volume50", "Som 50%", "DefinirVolumeGeral", 0.5),
-         ("volume100", "Som 100%", "DefinirVolumeGeral", 1.0),
-         ("music0", "Música 0%", "DefinirVolumeMusica", 0.0),
-         ("music100", "Música 100%", "DefinirVolumeMusica", 1.0)],
-        [("unit", "km/h ou mph", "AlternarUnidade", None),
-         ("pauseFps", "Mostrar FPS", "AlternarFPS", None),
-         ("keysReset", "Teclas padrão", "RedefinirTeclas", None)],
-        [(f"locale{i}", name, "DefinirIdioma", i)
-         for i, name in enumerate(["Idioma do aparelho", "Português", "English", "Español"])],
-        [(f"quality{q}", name, "DefinirQualidade", q)
-         for q, name in enumerate(["Gráficos baixos", "Gráficos médios", "Gráficos altos"])],
-        [(f"traffic{n}", f"Trânsito {n}", "DefinirTrafego", n) for n in (0, 10, 20, 50)],
-    ]
-    out = []
-    for r, row in enumerate(rows):
-        y = 300 - 60 * r
-        for c, (oid, caption, operation, argument) in enumerate(row):
-            x = (c - (len(row) - 1) / 2) * 150
-            out.append(setting(oid, caption, operation, argument, (x, y, 0)))
+    def slider(oid, parent, key, setting):
+        caption = label(f"{oid}Label", f"{oid}Label", parent, (0, 0, 0), size=20)
+        caption["components"][0].update({"textKey": key, "color": [1, 1, 1, 1]})
+        return [caption, {"id": oid, "name": oid, "parent": parent, "components": [
+            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1},
+            {"type": "AjusteNaTela", "Ajustes": "settings", "Ajuste": setting}]}]
+
+    out = [row("pauseSound")]
+    out += slider("masterVolume", "pauseSound", "settings.sound", "VolumeGeral")
+    out += slider("musicVolume", "pauseSound", "settings.music", "VolumeMusica")
+    out.append(row("pauseView"))
+    out += [option("unitKmh", "pauseView", "settings.unitKmh", None, "DefinirUnidade", 1,
+                   "Unidade", 1),
+            option("unitMph", "pauseView", "settings.unitMph", None, "DefinirUnidade", 0,
+                   "Unidade", 0),
+            option("pauseFps", "pauseView", "settings.fps", None, "AlternarFPS", None,
+                   "MostrarFPS", 1),
+            option("keysReset", "pauseView", "settings.defaultKeys", None, "RedefinirTeclas",
+                   None, None, 0)]
+    out.append(row("pauseLanguage"))
+    out += [option(f"locale{i}", "pauseLanguage", key, None, "DefinirIdioma", i, "Idioma", i)
+            for i, key in enumerate(["settings.deviceLanguage", "language.pt_BR",
+                                     "language.en_US", "language.es_ES"])]
+    out.append(row("pauseQuality"))
+    out += [option(f"quality{q}", "pauseQuality", key, None, "DefinirQualidade", q,
+                   "Qualidade", q)
+            for q, key in enumerate(["settings.qualityLow", "settings.qualityMedium",
+                                     "settings.qualityHigh"])]
+    out.append(row("pauseTraffic"))
+    out += [option(f"traffic{n}", "pauseTraffic", "settings.traffic", [str(n)], "DefinirTrafego",
+                   n, "Trafego", n) for n in (0, 10, 20, 50)]
+    # The chase camera's distance and the truck lights' cycle, each after its words, on the
+    # sound's line.
+    for oid, key in (("zoomSlider", "settings.zoom"), ("ledSlider", "settings.lights")):
+        caption = label(f"{oid}Label", f"{oid}Label", "pauseSound", (0, 0, 0), size=20)
+        caption["components"][0].update({"textKey": key, "color": [1, 1, 1, 1]})
+        out.append(caption)
     return out
 
 
@@ -1451,14 +1678,17 @@ def world_scene():
          "components": [{"type": "Text", "text": "", "fontSize": 28},
                         {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
     ]
-    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + cameras()
+    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + trailer_objects()
+    objs += cameras()
     objs += road_objects(net) + walls() + towns
     for t in range(3):
-        objs += depot_objects(t)
+        objs += depot_objects(t, points)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
-    objs += run_objects()
+    objs += run_objects() + hud_objects()
+    hud_look(objs)
     place_spots(objs, points)
     arrange_interface(objs)
+    hud_stacks(objs)
     MODEL_FILES["terrain.glb"] = ART.terrain_glb(GROUND_CENTRE, GROUND_SIZE,
                                                  lambda x, z: open_distance(net, x, z))
     return {"name": "world", "objects": objs}, points
@@ -1483,18 +1713,23 @@ def open_distance(net, x, z):
 # (stack id, parent, anchor, vertical, offset x, offset y, [widget ids in order])
 INTERFACE_STACKS = [
     ("hudMoney", "canvas", "UpperLeft", True, 0, 0, ["wallet"]),
-    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64,
-     ["showInterstitial", "watchAd", "garageLedTime"]),
+    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64, ["garageLedLabel", "garageLedTime"]),
+    ("garageOffers", "garageUI", "LowerLeft", True, 0, 0, ["watchAd", "showInterstitial"]),
     ("garageTopRight", "garageUI", "UpperRight", False, 0, 0,
      ["toWorkshop", "about", "garageSettings"]),
     ("garagePrevious", "garageUI", "MiddleLeft", True, 0, 0, ["previous"]),
     ("garageNext", "garageUI", "MiddleRight", True, 0, 0, ["next"]),
-    ("garagePrice", "garageUI", "LowerCenter", True, 0, 80, ["price"]),
-    ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    ("garageCard", "garageUI", "UpperCenter", True, 0, 0, ["truckName", "truckClass",
+                                                           "truckStats"]),
+    ("garagePrice", "garageBottom", "LowerCenter", True, 0, 0, ["price", "owned"]),
+    ("garageStart", "garageBottom", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    # The minimap in the top right corner, the buttons to its left.
+    ("hudMap", "drivingUI", "UpperRight", True, 0, 0, ["minimapView", "routeInfo", "nextTurn"]),
     ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
      ["recoverButton", "gpsButton", "pauseButton"]),
-    ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90, ["fuelWarning", "fineWarning"]),
-    ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["speed", "fuelGauge"]),
+    ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90,
+     ["fuelWarning", "fineWarning", "toast"]),
+    ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["fuelIcon", "fuelGauge", "speed"]),
     ("hudCab", "drivingUI", "LowerLeft", False, 0, 0,
      ["camButton", "portaButton", "doorButton", "hornButton", "hornStopButton",
       "mufflerButton"]),
@@ -1509,7 +1744,7 @@ INTERFACE_PANELS = [
     ("depotPanel1", "LowerCenter", False, 0, 100),
     ("depotPanel2", "LowerCenter", False, 0, 100),
     ("depotPanel3", "LowerCenter", False, 0, 100),
-    ("pausePanel", "MiddleCenter", False, 0, 0, True),
+    ("pausePanel", "MiddleCenter", True, 0, 0, True),
     # The GPS button opens the destinations; choosing one closes them.
     ("destinationsPanel", "MiddleCenter", False, 0, 0, True),
     ("lock", "LowerCenter", True, 0, 0),
@@ -1537,7 +1772,10 @@ def arrange_interface(objs):
     byid["toGarage"]["components"][0]["captionKey"] = "button.backToGarage"
     # The camera zoom and the lights' pace are settings, in the pause panel.
     for m in ["zoomSlider", "ledSlider"]:
-        byid[m]["parent"] = "pausePanel"
+        byid[m]["parent"] = "pauseSound"
+        # Each slider right after its words, so the row reads "Zoom [----]".
+        objs.remove(byid[m])
+        objs.insert(next(i for i, o in enumerate(objs) if o["id"] == f"{m}Label") + 1, byid[m])
     for oid, anchor, vertical, ox, oy, *modal in INTERFACE_PANELS:
         byid[oid].setdefault("components", []).append(stack(anchor, vertical, ox, oy, *modal))
     for sid, parent, anchor, vertical, ox, oy, members, *modal in INTERFACE_STACKS:
@@ -1548,12 +1786,14 @@ def arrange_interface(objs):
                          "components": [stack(anchor, vertical, ox, oy, *modal)]})
         for m in members:
             byid[m]["parent"] = sid
-    # The pause panel's title, over its settings (after them: the backdrop goes under it).
-    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    # The pause panel's title line, first in its column: the title, and the resume button.
+    at = next(i for i, o in enumerate(objs) if o["id"] == "pausePanel") + 1
     title = label("pauseTitle", "Titulo", "pauseTitleBox", (0, 0, 0), "Pausa", size=40)
     title["components"][0]["color"] = [1, 1, 1, 1]
+    resume = objs.pop(next(i for i, o in enumerate(objs) if o["id"] == "resume"))
+    resume["parent"] = "pauseTitleBox"
     objs[at:at] = [{"id": "pauseTitleBox", "name": "TituloPausa", "parent": "pausePanel",
-                    "components": [stack("UpperCenter", True, 0, 40)]}, title]
+                    "components": [stack("UpperCenter", False, 0, 0)]}, title, resume]
 
 
 def start_scene():

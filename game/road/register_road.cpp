@@ -1,6 +1,7 @@
 #include "engine/meta/type_registry.h"
 #include "game/register_game_types.h"
 #include "game/road/Abastecer.h"
+#include "game/road/Avisos.h"
 #include "game/road/Dinheiro.h"
 #include "game/road/Entregas.h"
 #include "game/road/Gasolina.h"
@@ -26,6 +27,7 @@ void registerRoadTypes(TypeRegistry& registry) {
     registry.add<Trabalho>("Trabalho");
     registry.add<Tanque>("Tanque");
     registry.add<Entregas>("Entregas");
+    registry.add<Avisos>("Avisos");
 }
 
 }  // namespace rodovia

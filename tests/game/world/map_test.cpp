@@ -18,6 +18,8 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "game/flow/Configuracoes.h"
 #include "game/navigation/GPS.h"
 #include "game/navigation/SeletorDestino.h"
@@ -557,14 +559,23 @@ TEST(Map, ThePauseMenuChangesTheSettingsWhileTimeStandsStill) {
     s.play({frames(2)});
     auto& c = *s.object("settings").getComponent<Configuracoes>();
     c.Pausar();
-    json d = s.play({frames(1),
-                     {{"click", "unit"}},
+    s.play({frames(1)});
+    // A drag on the music slider: it shows the setting again the next frame.
+    s.object("musicVolume").getComponent<Slider>()->setValue(0);
+    json d = s.play({{{"click", "unitMph"}},
                      {{"click", "locale2"}},
                      {{"click", "quality0"}},
                      {{"click", "traffic50"}},
-                     {{"click", "music0"}},
                      frames(2)});
     EXPECT_EQ(s.world->time().timeScale, 0);
+    // The current choice of each setting is marked, and only it.
+    const std::pair<const char*, bool> marks[] = {
+        {"unitMph", true},   {"unitKmh", false},   {"locale2", true},
+        {"locale0", false},  {"quality0", true},   {"quality2", false},
+        {"traffic50", true}, {"traffic20", false}, {"pauseFps", false}};
+    for (const auto& [id, marked] : marks)
+        EXPECT_EQ(s.object(id).getComponent<Button>()->selected, marked) << id;
+    EXPECT_EQ(s.object("masterVolume").getComponent<Slider>()->value(), 1);
     EXPECT_EQ(c.Unidade, SpeedUnit::mph);
     EXPECT_EQ(c.Idioma, 2);
     EXPECT_EQ(c.Qualidade, 0);
