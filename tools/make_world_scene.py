@@ -1477,12 +1477,17 @@ def fit_truck_parts(objs):
     lid = byid["trunkLid"]
     lid.pop("position")
     lid.pop("scale")
-    lid["components"] = [model("tailgate", "Tampa"), mount("tailgate")]
+    lid["components"] = [model("tailgate", "Tampa")]
     box = byid["speakerBox"]
     box.pop("position")
     box.pop("rotation")
-    box["components"] = [model("speaker_box", "CaixaSom")] + box["components"] + [
-        mount("speaker")]
+    box["components"] = [model("speaker_box", "CaixaSom")] + box["components"]
+    # On a rig both ride on the trailer's body: their fitters stay on the truck, which is
+    # always active, and move them between the two.
+    for oid, part in (("trunkLid", "tailgate"), ("speakerBox", "speaker")):
+        objs.append({"id": f"{oid}Mount", "name": f"Encaixe {byid[oid]['name']}",
+                     "parent": "truck",
+                     "components": [dict(mount(part), part=oid, trailer="trailer")]})
     cone = byid["speakerCone"]
     cone["rotation"] = [90, 0, 0]
     cone["scale"] = [0.7, 0.04, 0.7]
