@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fill_image.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/map_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/text_metrics.h"
@@ -92,7 +94,124 @@ void stack(const WidgetStack& s, const std::vector<WidgetView*>& items,
     }
 }
 
+GuiRect bounds(const std::vector<WidgetView*>& items) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const WidgetView* v : items) {
+        x0 = std::min(x0, v->rect.x);
+        y0 = std::min(y0, v->rect.y);
+        x1 = std::max(x1, v->rect.x + v->rect.width);
+        y1 = std::max(y1, v->rect.y + v->rect.height);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A stack that overlaps the one it keeps clear of moves aside along its edge, or, where that
+// would leave the safe area, away from its edge past the other.
+void keepClear(const WidgetStack& s, const std::vector<WidgetView*>& items,
+               const std::vector<WidgetView*>& other, const CanvasScaler& scaler) {
+    if (items.empty() || other.empty()) return;
+    const GuiRect a = bounds(items), b = bounds(other);
+    const bool overlap =
+        a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    if (!overlap) return;
+    const float gap = s.spacing * scaler.scale();
+    const int column = static_cast<int>(s.anchor) % 3;
+    const float dx = column == 0 ? b.x + b.width + gap - a.x : b.x - gap - (a.x + a.width);
+    const GuiRect& safe = scaler.safeArea();
+    if (a.x + dx >= safe.x && a.x + a.width + dx <= safe.x + safe.width) {
+        for (WidgetView* v : items) moveBy(*v, dx, 0);
+        return;
+    }
+    // No room beside it: above it from the bottom edge, below it from the top.
+    const int row = static_cast<int>(s.anchor) / 3;
+    const float dy = row == 0 ? b.y + b.height + gap - a.y : b.y - gap - (a.y + a.height);
+    for (WidgetView* v : items) moveBy(*v, 0, dy);
+}
+
+using StackList = std::vector<std::pair<const WidgetStack*, std::vector<WidgetView*>>>;
+
+const WidgetStack* outerStack(const WidgetStack* s) {
+    const SceneObject* p = s->gameObject().parent();
+    const WidgetStack* o = p ? p->getComponent<WidgetStack>() : nullptr;
+    return o && o->enabled ? o : nullptr;
+}
+
+// Lays out every stack. A stack whose object is a child of another stack's is one block of
+// that stack (a row of a panel's column): it is laid out first, then moved whole.
+void layoutStacks(StackList& stacks, std::vector<WidgetView>& out, const CanvasScaler& scaler) {
+    auto indexOf = [&](const WidgetStack* s) {
+        for (size_t i = 0; i < stacks.size(); ++i)
+            if (stacks[i].first == s) return i;
+        return stacks.size();
+    };
+    for (size_t i = 0; i < stacks.size(); ++i) {  // grows with outer stacks holding no widget
+        const WidgetStack* o = outerStack(stacks[i].first);
+        if (o && indexOf(o) == stacks.size()) stacks.emplace_back(o, std::vector<WidgetView*>{});
+    }
+    const size_t n = stacks.size();
+    std::vector<size_t> outer(n, n), depth(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (const WidgetStack* o = outerStack(stacks[i].first)) outer[i] = indexOf(o);
+        for (size_t k = outer[i]; k < n && depth[i] < n; k = outer[k]) ++depth[i];
+    }
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return depth[a] > depth[b]; });
+    std::vector<std::vector<WidgetView*>> members(n);  // every widget within, inner ones too
+    std::vector<WidgetView> blocks(n);
+    auto rank = [&](const WidgetView* v) { return static_cast<size_t>(v - out.data()); };
+    for (size_t i : order) {
+        std::vector<WidgetView*> items = stacks[i].second;
+        for (WidgetView* v : items) members[i].push_back(v);
+        std::vector<size_t> inner;
+        for (size_t k = 0; k < n; ++k)
+            if (outer[k] == i && !members[k].empty()) inner.push_back(k);
+        for (size_t k : inner) {
+            items.push_back(&blocks[k]);
+            members[i].insert(members[i].end(), members[k].begin(), members[k].end());
+        }
+        // In drawing order, a block by its first widget.
+        auto first = [&](const WidgetView* v) {
+            for (size_t k : inner)
+                if (v == &blocks[k]) {
+                    size_t r = out.size();
+                    for (const WidgetView* m : members[k]) r = std::min(r, rank(m));
+                    return r;
+                }
+            return rank(v);
+        };
+        std::stable_sort(items.begin(), items.end(), [&](const WidgetView* a, const WidgetView* b) {
+            return first(a) < first(b);
+        });
+        std::vector<GuiRect> before;
+        for (size_t k : inner) before.push_back(blocks[k].rect);
+        stack(*stacks[i].first, items, scaler);
+        for (size_t j = 0; j < inner.size(); ++j) {
+            const GuiRect& now = blocks[inner[j]].rect;
+            for (WidgetView* v : members[inner[j]])
+                moveBy(*v, now.x - before[j].x, now.y - before[j].y);
+        }
+        if (outer[i] < n && !members[i].empty()) {
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const WidgetView* v : members[i]) {
+                x0 = std::min(x0, v->rect.x);
+                y0 = std::min(y0, v->rect.y);
+                x1 = std::max(x1, v->rect.x + v->rect.width);
+                y1 = std::max(y1, v->rect.y + v->rect.height);
+            }
+            blocks[i].rect = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+}
+
 }  // namespace
+
+float sliderKnobRadius(const GuiRect& slider) {
+    return std::min(slider.height * 0.3f, slider.width / 8);
+}
+
+float iconRoom(float textHeight) { return textHeight * 1.3f; }
 
 float readableTextPixels(float dpi) {
     const float d = dpi > 0 ? dpi : CanvasScaler::kDefaultDpi;
@@ -128,8 +247,10 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             v.bold = true;
             const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
             // The button grows about its centre to hold its caption.
+            // An icon beside a caption takes a square of the caption's height before it.
+            const float icon = b->icon.empty() || v.text.empty() ? 0 : iconRoom(h);
             const float need =
-                metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
+                metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h + icon;
             if (need > v.rect.width) {
                 v.rect.x -= (need - v.rect.width) / 2;
                 v.rect.width = need;
@@ -139,6 +260,7 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
                 v.rect.height = h * 1.4f;
             }
             placeText(v, metrics, h);
+            v.textRect.x += icon / 2;
         } else if (dynamic_cast<Slider*>(c)) {
             v.kind = WidgetKind::Slider;
             v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
@@ -147,6 +269,22 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             v.kind = WidgetKind::Image;
             v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
                                  WidgetSizes::kImageHeight * sy, false);
+        } else if (auto* icon = dynamic_cast<Icon*>(c)) {
+            v.kind = WidgetKind::Icon;
+            v.rect = scaler.rect(p.x, p.y, icon->size * sx, icon->size * sy, false);
+        } else if (auto* m = dynamic_cast<MapView*>(c)) {
+            v.kind = WidgetKind::Map;
+            v.rect = scaler.rect(p.x, p.y, m->width * sx, m->height * sy, false);
+            const float least = m->minWidthMillimetres * scaler.pixelsPerMillimetre();
+            if (v.rect.width > 0 && v.rect.width < least) {
+                const float grow = least / v.rect.width;
+                v.rect = {v.rect.x - (least - v.rect.width) / 2,
+                          v.rect.y - (v.rect.height * grow - v.rect.height) / 2, least,
+                          v.rect.height * grow};
+            }
+            // The place names' height; the map draws them itself.
+            v.textHeight =
+                std::max(readable, WidgetSizes::kCaptionFontSize * 0.8f * scaler.scale());
         } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
             v.kind = WidgetKind::Text;
             v.text = t->shownText();
@@ -176,7 +314,13 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
         }
         it->second.push_back(&v);
     }
-    for (const auto& [s, items] : stacks) stack(*s, items, scaler);
+    layoutStacks(stacks, out, scaler);
+    for (const auto& [s, items] : stacks) {
+        const SceneObject* clear = s->clearOf.get();
+        if (!clear) continue;
+        for (const auto& [o, others] : stacks)
+            if (&o->gameObject() == clear) keepClear(*s, items, others, scaler);
+    }
     // The last modal panel on the screen goes over everything else, which it covers: its
     // widgets (and those of panels inside it) are drawn last, over its backdrop.
     for (auto it = stacks.rbegin(); it != stacks.rend(); ++it) {

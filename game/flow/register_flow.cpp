@@ -1,5 +1,7 @@
 #include "engine/meta/type_registry.h"
+#include "game/flow/AjusteNaTela.h"
 #include "game/flow/Configuracoes.h"
+#include "game/flow/ControlesToque.h"
 #include "game/flow/FPSDisplay.h"
 #include "game/flow/LOAD.h"
 #include "game/flow/LevelLoader.h"
@@ -12,9 +14,11 @@ namespace rodovia {
 
 void registerFlowTypes(TypeRegistry& registry) {
     registry.add<Menu>("Menu");
+    registry.add<AjusteNaTela>("AjusteNaTela");
     registry.add<LevelLoader>("LevelLoader");
     registry.add<LOAD>("LOAD");
     registry.add<FPSDisplay>("FPSDisplay");
+    registry.add<ControlesToque>("ControlesToque");
     registry.add<OpenBrowser>("OpenBrowser");
     registry.add<URL_texture>("URL_texture");
     registry.add<Configuracoes>("Configuracoes");

@@ -15,6 +15,8 @@
 #include "app/interface_layers.h"
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
+#include "engine/input/sdl_input_layer.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/window/screenshot.h"
@@ -339,11 +341,16 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
     const nlohmann::json start = {{"click", "start0"}};
     const Shot shots[] = {
         {"garage", {}},
+        {"garage_locked", {{{"click", "next"}}}},
         {"driving", {start}},
         {"destinations", {start, {{"click", "gpsButton"}}}},
+        {"route", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}}},
+        {"touch_buttons", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}, {{"pads", 0}}}},
+        {"touch_wheel", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}, {{"pads", 1}}}},
         {"pause", {{{"click", "garageSettings"}}}},
         {"depot", {start, {{"inside", "depot1Zone"}}}},
-        {"interstitial", {{{"click", "showInterstitial"}}}},
+        // The advert loads in a second of the simulated network's time.
+        {"interstitial", {{{"frames", 70}}, {{"click", "showInterstitial"}}}},
     };
     for (const Size& size : sizes) {
         for (const Shot& shot : shots) {
@@ -367,7 +374,14 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
                 ASSERT_FALSE(world->loadSceneNow("world"));
                 for (int i = 0; i < 3; ++i) app.frame(1.0f / 60);
                 for (const auto& step : shot.steps) {
-                    if (step.contains("click")) {
+                    if (step.contains("pads")) {
+                        // The touch pads on, in the layout the player picked.
+                        interface.input->setTouchPadMode(SdlInputLayer::TouchPadMode::Always);
+                        world->prefs().setInt(SdlInputLayer::kTouchLayoutKey,
+                                              step["pads"].get<int>());
+                    } else if (step.contains("frames")) {
+                        for (int i = 0; i < step["frames"].get<int>(); ++i) app.frame(1.0f / 60);
+                    } else if (step.contains("click")) {
                         auto* b = world->findById(step["click"].get<std::string>());
                         ASSERT_NE(b, nullptr);
                         b->getComponent<Button>()->click();
