@@ -125,10 +125,11 @@ def caption_key(name):
 
 
 def words(objects):
-    """Sets captionKey/captionArgs on every button and textKey/textArgs on every fixed label."""
+    """Sets captionKey/captionArgs on every button (but one written with no words: an icon) and
+    textKey/textArgs on every fixed label."""
     for o in objects:
         for c in o.get("components", []):
-            if c["type"] == "Button" and "captionKey" not in c:
+            if c["type"] == "Button" and "captionKey" not in c and c.get("caption") != "":
                 key, args = caption_key(o["name"])
                 c.pop("caption", None)
                 c["captionKey"] = key

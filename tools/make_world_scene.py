@@ -60,8 +60,9 @@ RADARS = [("radar1", "H1", 0.62, 80.0, 150.0), ("radar2", "H2", 0.70, 60.0, 200.
           ("radar3", "H3", 0.50, 100.0, 250.0)]
 STATION = ("H3", 0.14)
 GROUND_CENTRE, GROUND_SIZE = (650.0, 600.0), 4000.0
-FUEL_PRICE = 1.0
-FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s
+FUEL_PRICE = 6.0       # per gauge unit: a fill at 60 frames a second costs 100 times this
+FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s of driving
+FUEL_TIME_LAPSE = 50   # the clock's factor while the pump fills: 500 s of filling in 10 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
 CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
@@ -106,7 +107,6 @@ def _art():
 ART = _art()
 # (wheelbase, body kind) of each truck model.
 TRUCK_SHAPES = [(t[4], t[5]) for t in MODELS.TRUCKS]
-PX_FORWARD = 0.7
 STICKER_TEXTURES = ["lateral", "porta", "capo", "traseira"]  # same order as STICKER_FAMILIES
 # Where each family sits, in the truck model's frame (origin on the ground under the front
 # axle): the cab's rear side panel and door on both sides, the nose above the grille, and the
@@ -979,6 +979,11 @@ def garage_objects():
     return objs
 
 
+def mount(part):
+    """Puts an object at the mount point `part` of the drivable truck's shown body."""
+    return {"type": "VehicleMount", "mount": part, "vehicle": "truck"}
+
+
 def truck_objects():
     x, z = TRUCK_START
     wheels = [("wheelFL", -HALF_TRACK, FRONT_AXLE), ("wheelFR", HALF_TRACK, FRONT_AXLE),
@@ -1045,13 +1050,16 @@ def truck_objects():
             objs.append({"id": oid, "name": f"{fam} {k + 1}", "parent": "truck",
                          "active": False})
             objs += sticker_planes(oid, f, k)
+    # The Px part and the spoiler fit whichever body is shown: each piece goes to its mount
+    # point in that model's data (VehicleMount), so it sits on that cab and between its axles.
     objs += [
-        # The Px skirts fit between the controller's axles 0.7 m further forward than the
-        # model puts them (it has them behind a longer wheelbase's front wheel).
-        {"id": "pxPart", "name": "Px", "parent": "truck", "active": False,
-         "position": r3(add(model_origin, (0, 0, PX_FORWARD))), "components": [model("px", "Px")]},
+        {"id": "pxPart", "name": "Px", "parent": "truck", "active": False},
+        {"id": "pxRoof", "name": "PxTeto", "parent": "pxPart",
+         "components": [model("px", "Px"), mount("px")]},
+        {"id": "pxSkirts", "name": "PxSaias", "parent": "pxPart",
+         "components": [model("px_skirts", "PxSaias"), mount("pxSkirts")]},
         {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
-         "position": model_origin, "components": [model("spoiler", "Aerofolio")]},
+         "components": [model("spoiler", "Aerofolio"), mount("spoiler")]},
     ]
     # Each cargo its own model, on the bed behind the cab (the bed is 1.2 m over the ground).
     for k, name in enumerate(ART.CARGO_FILES):
@@ -1127,12 +1135,15 @@ def garage_ui():
         {"id": "garageUI", "name": "GarageUI", "parent": "canvas",
          "components": [{"type": "ActiveSwitch"}]},
         {"id": "price", "name": "Price", "parent": "garageUI", "position": [0, -240, 0],
-         "components": [{"type": "Text", "text": "", "fontSize": 32}]},
-        {"id": "lock", "name": "Cadeado", "parent": "garageUI"},
-        button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
-               (520, 0, 0)),
-        button("previous", "Anterior", "garageUI",
-               [call("selector", "SelectionCar", "Anterior")], (-520, 0, 0)),
+         "components": [{"type": "Text", "text": "", "fontSize": 32, "color": [1, 1, 1, 1]}]},
+        # Price or "owned" over the one main button (drive, or buy in the lock overlay).
+        {"id": "garageBottom", "name": "GarageBottom", "parent": "garageUI",
+         "components": [stack("LowerCenter", True, 0, 0)]},
+        {"id": "lock", "name": "Cadeado", "parent": "garageBottom"},
+        arrow(button("next", "Proximo", "garageUI", [call("selector", "SelectionCar", "Proximo")],
+                     (520, 0, 0)), "next"),
+        arrow(button("previous", "Anterior", "garageUI",
+                     [call("selector", "SelectionCar", "Anterior")], (-520, 0, 0)), "previous"),
         button("toWorkshop", "Oficina", "garageUI",
                [call("levelLoader", "LevelLoader", "LoadLevel", "world_workshop")],
                (520, 320, 0)),
@@ -1142,6 +1153,9 @@ def garage_ui():
                [call("ads", "AdManager", "ShowInterstitial")], (-520, 240, 0)),
         button("watchAd", "AssistirAnuncio", "garageUI",
                [call("ads", "AdManager", "WatchAd")], (-520, 160, 0)),
+        {"id": "garageLedLabel", "name": "LuzesLetreiro", "parent": "garageUI",
+         "components": [{"type": "Text", "fontSize": 20, "color": [1, 1, 1, 1],
+                         "textKey": "garage.lights"}]},
         button("fpsToggle", "MostrarFPS", "garageUI",
                [call("settings", "Configuracoes", "AlternarFPS")], (-520, -160, 0), active=False),
         # The settings: the pause panel, which holds the frame-rate switch too.
@@ -1162,7 +1176,49 @@ def garage_ui():
         op = "Comprar0" if i == 0 else f"Comprar{i:02d}"
         objs.append(button(f"buy{i}", f"Comprar{i}", "lock",
                            [call("bar", "BarBloqueio", op)], (0, -300, 0), active=False))
-    return objs
+        objs[-1]["components"][0]["icon"] = "lock"
+    # The one main button, large: drive an owned truck, or buy a locked one.
+    for o in objs:
+        if o["id"].startswith(("start", "buy")):
+            o["scale"] = [2.2, 1.3, 1]
+    byid = {o["id"]: o for o in objs}
+    byid["watchAd"]["components"][0]["icon"] = "play"
+    # The card right after the price, so "owned" and the price stand in the same place.
+    at = next(i for i, o in enumerate(objs) if o["id"] == "price") + 1
+    return objs[:at] + truck_card() + objs[at:]
+
+
+# ---- The selected truck's card: name, class, figures, "owned" or the price, the lock.
+def arrow(b, icon):
+    """A large arrow at the screen's side: a symbol, no words."""
+    b["scale"] = [1.3, 2.2, 1]
+    b["components"][0].update({"icon": icon, "caption": ""})
+    return b
+
+
+def truck_card():
+    def text(oid, name, parent, size, key=None):
+        t = label(oid, name, parent, (0, 0, 0), size=size)
+        t["components"][0]["color"] = [1, 1, 1, 1]
+        if key:
+            t["components"][0]["textKey"] = key
+        return t
+
+    return [
+        {"id": "truckCard", "name": "FichaCaminhao", "parent": "garageUI", "components": [
+            {"type": "FichaCaminhao", "Nome": "truckName", "Classe": "truckClass",
+             "Ficha": "truckStats", "Preco": "price", "Possuido": "owned", "Barra": "bar",
+             "Modelos": [f"truck{i:02}" for i in range(20)]}]},
+        text("truckName", "NomeCaminhao", "garageUI", 40),
+        text("truckClass", "ClasseCaminhao", "garageUI", 24),
+        text("truckStats", "DadosCaminhao", "garageUI", 24),
+        text("owned", "NaGaragem", "garageUI", 32, "garage.owned"),
+        # The padlock over a locked truck (a child of the lock overlay, shown with it).
+        {"id": "lockArt", "name": "ArteCadeado", "parent": "lock"},
+        {"id": "lockIcon", "name": "IconeCadeado", "parent": "lockArt", "position": [0, 40, 0],
+         "scale": [1.2, 1.2, 1],
+         "components": [{"type": "Image", "icon": "lock", "color": [1, 0.85, 0.2, 0.95]}]},
+    ]
 
 
 def cameras():
@@ -1318,6 +1374,25 @@ def place_spots(objs, points):
                      "position": r3(add(spots[f"town{t + 1}Spot"], (0, TRUCK_Y + 0.3, 0)))})
 
 
+def fit_truck_parts(objs):
+    """The tailgate and the speaker box as models at their mount points on the shown body: the
+    tailgate closes the back of the load and drops open; the speaker box stands behind it, its
+    cone on the face towards the tail."""
+    byid = {o["id"]: o for o in objs}
+    lid = byid["trunkLid"]
+    lid.pop("position")
+    lid.pop("scale")
+    lid["components"] = [model("tailgate", "Tampa"), mount("tailgate")]
+    box = byid["speakerBox"]
+    box.pop("position")
+    box.pop("rotation")
+    box["components"] = [model("speaker_box", "CaixaSom")] + box["components"] + [
+        mount("speaker")]
+    cone = byid["speakerCone"]
+    cone["rotation"] = [90, 0, 0]
+    cone["scale"] = [0.7, 0.04, 0.7]
+
+
 def effects_objects(culled):
     """The driving drive's lights, speaker and cab controls, on the world's truck."""
     spec = importlib.util.spec_from_file_location("driving_scene_extras",
@@ -1325,6 +1400,7 @@ def effects_objects(culled):
     extras = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(extras)
     objs = extras._lights() + extras._speaker() + extras._cab_controls()
+    fit_truck_parts(objs)
     for o in objs:
         if o.get("parent") == "canvas":
             o["parent"] = "drivingUI"
@@ -1339,7 +1415,19 @@ def effects_objects(culled):
          "rotation": [0, -90, 0], "scale": [12, 6, 1],
          "components": [mesh("plane", "Outdoor", (1, 1, 1, 1)), {"type": "URL_texture"}]},
         {"id": "ads", "name": "AdManager", "components": [
-            {"type": "AdManager"}, {"type": "AdOverlay", "closeButton": "adClose"}]},
+            {"type": "AdManager"},
+            {"type": "AdOverlay", "closeButton": "adClose", "picture": "adArt"}]},
+        # What a full-screen advert shows under its close button (in its panel, drawn first).
+        {"id": "adArt", "name": "ArteAnuncio", "parent": "adScreen", "active": False},
+        {"id": "adPicture", "name": "FundoAnuncio", "parent": "adArt", "scale": [11.5, 6.0, 1],
+         "components": [{"type": "Image", "color": [0.16, 0.42, 0.78, 1],
+                         "fillMethod": "Horizontal"}]},
+        dict(label("adTitle", "TituloAnuncio", "adArt", (0, 60, 0), size=56),
+             components=[{"type": "Text", "fontSize": 56, "color": [1, 1, 1, 1],
+                          "textKey": "ad.title"}]),
+        dict(label("adBody", "TextoAnuncio", "adArt", (0, -20, 0), size=28),
+             components=[{"type": "Text", "fontSize": 28, "color": [1, 1, 1, 1],
+                          "textKey": "ad.body"}]),
         button("adClose", "FecharAnuncio", "canvas",
                [call("ads", "AdOverlay", "Close")], (600, 340, 0), active=False),
         {"id": "browser", "name": "OpenBrowser", "components": [{"type": "OpenBrowser"}]},
@@ -1375,9 +1463,10 @@ def run_objects():
             "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
         {"id": "recover", "name": "Recuperar", "parent": "drivable", "components": [{
             "type": "Recuperar", "Veiculo": "truck", "gps": "gps", "Tela": "recoverFade"}]},
-        # An empty tank cuts the engine; the pump holds the truck while it fills.
+        # An empty tank cuts the engine; the pump holds the truck while it fills, in a time lapse.
         {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
-            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck"}]},
+            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck",
+            "AceleraTempo": FUEL_TIME_LAPSE}]},
         {"id": "deliveries", "name": "Entregas", "components": [{
             "type": "Entregas", "Trabalhos": "jobs", "Seletor": "destinations",
             "Entregar": [f"depot{k}Deliver" for k in (1, 2, 3)],
@@ -1388,7 +1477,8 @@ def run_objects():
         {"id": "traffic", "name": "Trafego", "parent": "drivable", "components": [{
             # 72 km/h: on the highways the cars keep ahead of a truck that keeps the limits.
             "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20,
-            "VelocidadeMaxima": 20, "DistanciaVisivel": 250}]},
+            "VelocidadeMaxima": 20, "DistanciaVisivel": 250,
+            "RaioMaximo": 700}]},
         {"id": "settings", "name": "Configuracoes", "components": [{
             "type": "Configuracoes", "Velocimetro": "truck",
             "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
@@ -1417,34 +1507,60 @@ def run_objects():
 
 
 def pause_menu():
-    """The settings a player changes while paused, one row each, above the resume button."""
-    def setting(oid, caption, operation, argument, position):
-        b = button(oid, caption, "pausePanel",
-                   [call("settings", "Configuracoes", operation, argument)], position)
-        b["components"][0]["caption"] = caption
+    """The settings a player changes while paused, a row each between the title and the
+    resume button; each option is marked while it is the current choice."""
+    def row(rid):
+        return {"id": rid, "name": rid[0].upper() + rid[1:], "parent": "pausePanel",
+                "components": [stack("UpperCenter", False, 0, 0)]}
+
+    def option(oid, parent, key, args, operation, argument, setting, value):
+        b = button(oid, oid, parent, [call("settings", "Configuracoes", operation, argument)],
+                   (0, 0, 0))
+        b["components"][0]["captionKey"] = key
+        if args:
+            b["components"][0]["captionArgs"] = args
+        if setting:
+            b["components"].append({"type": "AjusteNaTela", "Ajustes": "settings",
+                                    "Ajuste": setting, "Valor": value})
         return b
 
-    rows = [
-        [("volume0", "Som 0%", "DefinirVolumeGeral", 0.0),
-         ("volume50", "Som 50%", "DefinirVolumeGeral", 0.5),
-         ("volume100", "Som 100%", "DefinirVolumeGeral", 1.0),
-         ("music0", "Música 0%", "DefinirVolumeMusica", 0.0),
-         ("music100", "Música 100%", "DefinirVolumeMusica", 1.0)],
-        [("unit", "km/h ou mph", "AlternarUnidade", None),
-         ("pauseFps", "Mostrar FPS", "AlternarFPS", None),
-         ("keysReset", "Teclas padrão", "RedefinirTeclas", None)],
-        [(f"locale{i}", name, "DefinirIdioma", i)
-         for i, name in enumerate(["Idioma do aparelho", "Português", "English", "Español"])],
-        [(f"quality{q}", name, "DefinirQualidade", q)
-         for q, name in enumerate(["Gráficos baixos", "Gráficos médios", "Gráficos altos"])],
-        [(f"traffic{n}", f"Trânsito {n}", "DefinirTrafego", n) for n in (0, 10, 20, 50)],
-    ]
-    out = []
-    for r, row in enumerate(rows):
-        y = 300 - 60 * r
-        for c, (oid, caption, operation, argument) in enumerate(row):
-            x = (c - (len(row) - 1) / 2) * 150
-            out.append(setting(oid, caption, operation, argument, (x, y, 0)))
+    def slider(oid, parent, key, setting):
+        caption = label(f"{oid}Label", f"{oid}Label", parent, (0, 0, 0), size=20)
+        caption["components"][0].update({"textKey": key, "color": [1, 1, 1, 1]})
+        return [caption, {"id": oid, "name": oid, "parent": parent, "components": [
+            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1},
+            {"type": "AjusteNaTela", "Ajustes": "settings", "Ajuste": setting}]}]
+
+    out = [row("pauseSound")]
+    out += slider("masterVolume", "pauseSound", "settings.sound", "VolumeGeral")
+    out += slider("musicVolume", "pauseSound", "settings.music", "VolumeMusica")
+    out.append(row("pauseView"))
+    out += [option("unitKmh", "pauseView", "settings.unitKmh", None, "DefinirUnidade", 1,
+                   "Unidade", 1),
+            option("unitMph", "pauseView", "settings.unitMph", None, "DefinirUnidade", 0,
+                   "Unidade", 0),
+            option("pauseFps", "pauseView", "settings.fps", None, "AlternarFPS", None,
+                   "MostrarFPS", 1),
+            option("keysReset", "pauseView", "settings.defaultKeys", None, "RedefinirTeclas",
+                   None, None, 0)]
+    out.append(row("pauseLanguage"))
+    out += [option(f"locale{i}", "pauseLanguage", key, None, "DefinirIdioma", i, "Idioma", i)
+            for i, key in enumerate(["settings.deviceLanguage", "language.pt_BR",
+                                     "language.en_US", "language.es_ES"])]
+    out.append(row("pauseQuality"))
+    out += [option(f"quality{q}", "pauseQuality", key, None, "DefinirQualidade", q,
+                   "Qualidade", q)
+            for q, key in enumerate(["settings.qualityLow", "settings.qualityMedium",
+                                     "settings.qualityHigh"])]
+    out.append(row("pauseTraffic"))
+    out += [option(f"traffic{n}", "pauseTraffic", "settings.traffic", [str(n)], "DefinirTrafego",
+                   n, "Trafego", n) for n in (0, 10, 20, 50)]
+    # The chase camera's distance and the truck lights' cycle, each after its words, on the
+    # sound's line.
+    for oid, key in (("zoomSlider", "settings.zoom"), ("ledSlider", "settings.lights")):
+        caption = label(f"{oid}Label", f"{oid}Label", "pauseSound", (0, 0, 0), size=20)
+        caption["components"][0].update({"textKey": key, "color": [1, 1, 1, 1]})
+        out.append(caption)
     return out
 
 
@@ -1501,14 +1617,16 @@ def open_distance(net, x, z):
 # (stack id, parent, anchor, vertical, offset x, offset y, [widget ids in order])
 INTERFACE_STACKS = [
     ("hudMoney", "canvas", "UpperLeft", True, 0, 0, ["wallet"]),
-    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64,
-     ["showInterstitial", "watchAd", "garageLedTime"]),
+    ("garageTopLeft", "garageUI", "UpperLeft", True, 0, 64, ["garageLedLabel", "garageLedTime"]),
+    ("garageOffers", "garageUI", "LowerLeft", True, 0, 0, ["watchAd", "showInterstitial"]),
     ("garageTopRight", "garageUI", "UpperRight", False, 0, 0,
      ["toWorkshop", "about", "garageSettings"]),
     ("garagePrevious", "garageUI", "MiddleLeft", True, 0, 0, ["previous"]),
     ("garageNext", "garageUI", "MiddleRight", True, 0, 0, ["next"]),
-    ("garagePrice", "garageUI", "LowerCenter", True, 0, 80, ["price"]),
-    ("garageStart", "garageUI", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    ("garageCard", "garageUI", "UpperCenter", True, 0, 0, ["truckName", "truckClass",
+                                                           "truckStats"]),
+    ("garagePrice", "garageBottom", "LowerCenter", True, 0, 0, ["price", "owned"]),
+    ("garageStart", "garageBottom", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
     # The minimap in the top right corner, the buttons to its left.
     ("hudMap", "drivingUI", "UpperRight", True, 0, 0, ["minimapView", "routeInfo", "nextTurn"]),
     ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
@@ -1530,7 +1648,7 @@ INTERFACE_PANELS = [
     ("depotPanel1", "LowerCenter", False, 0, 100),
     ("depotPanel2", "LowerCenter", False, 0, 100),
     ("depotPanel3", "LowerCenter", False, 0, 100),
-    ("pausePanel", "MiddleCenter", False, 0, 0, True),
+    ("pausePanel", "MiddleCenter", True, 0, 0, True),
     # The GPS button opens the destinations; choosing one closes them.
     ("destinationsPanel", "MiddleCenter", False, 0, 0, True),
     ("lock", "LowerCenter", True, 0, 0),
@@ -1558,7 +1676,10 @@ def arrange_interface(objs):
     byid["toGarage"]["components"][0]["captionKey"] = "button.backToGarage"
     # The camera zoom and the lights' pace are settings, in the pause panel.
     for m in ["zoomSlider", "ledSlider"]:
-        byid[m]["parent"] = "pausePanel"
+        byid[m]["parent"] = "pauseSound"
+        # Each slider right after its words, so the row reads "Zoom [----]".
+        objs.remove(byid[m])
+        objs.insert(next(i for i, o in enumerate(objs) if o["id"] == f"{m}Label") + 1, byid[m])
     for oid, anchor, vertical, ox, oy, *modal in INTERFACE_PANELS:
         byid[oid].setdefault("components", []).append(stack(anchor, vertical, ox, oy, *modal))
     for sid, parent, anchor, vertical, ox, oy, members, *modal in INTERFACE_STACKS:
@@ -1569,12 +1690,14 @@ def arrange_interface(objs):
                          "components": [stack(anchor, vertical, ox, oy, *modal)]})
         for m in members:
             byid[m]["parent"] = sid
-    # The pause panel's title, over its settings (after them: the backdrop goes under it).
-    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    # The pause panel's title line, first in its column: the title, and the resume button.
+    at = next(i for i, o in enumerate(objs) if o["id"] == "pausePanel") + 1
     title = label("pauseTitle", "Titulo", "pauseTitleBox", (0, 0, 0), "Pausa", size=40)
     title["components"][0]["color"] = [1, 1, 1, 1]
+    resume = objs.pop(next(i for i, o in enumerate(objs) if o["id"] == "resume"))
+    resume["parent"] = "pauseTitleBox"
     objs[at:at] = [{"id": "pauseTitleBox", "name": "TituloPausa", "parent": "pausePanel",
-                    "components": [stack("UpperCenter", True, 0, 40)]}, title]
+                    "components": [stack("UpperCenter", False, 0, 0)]}, title, resume]
 
 
 def start_scene():
@@ -1605,12 +1728,19 @@ def workshop_scene():
             oid = module.sticker_id(suffix, k)
             here = byid[oid]["position"]
             scene["objects"] += sticker_planes(oid, f, k, sub(origin, tuple(here)), 4.6)
+    # The parts stand at truck 15's own mount points.
+    mounts = MODELS.mounts(15)
+    pieces = {"Px": [("px", "px"), ("px_skirts", "pxSkirts")], "Spoiler": [("spoiler", "spoiler")]}
     for suffix, _, _, _, pos in module.ADD_ONS:
         oid = f"{suffix[0].lower()}{suffix[1:]}0"
-        name = "px" if suffix == "Px" else "spoiler"
-        scene["objects"].append({"id": f"{oid}Model", "name": name, "parent": oid,
-                                 "position": r3(sub(origin, pos)),
-                                 "components": [model(name, name.capitalize())]})
+        for n, (name, where) in enumerate(pieces[suffix]):
+            at = mounts[where]
+            part = {"id": f"{oid}Model" + ("" if n == 0 else str(n)), "name": name,
+                    "parent": oid, "position": r3(sub(add(origin, tuple(at["position"])), pos)),
+                    "components": [model(name, name.capitalize())]}
+            if "scale" in at:
+                part["scale"] = at["scale"]
+            scene["objects"].append(part)
     return scene
 
 

@@ -7,7 +7,9 @@ namespace rodovia {
 
 void AdOverlay::onTick() {
     AdsSystem* ads = world().system<AdsSystem>();
-    if (closeButton) closeButton->setActive(ads && ads->network().fullScreenShown());
+    const bool shown = ads && ads->network().fullScreenShown();
+    if (closeButton) closeButton->setActive(shown);
+    if (picture) picture->setActive(shown);
 }
 
 void AdOverlay::Close() {

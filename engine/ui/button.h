@@ -36,6 +36,12 @@ class Button : public Component {
     std::string captionKey;
     Array<std::string> captionArgs;
     Array<ClickBinding> onClick;
+    // Marked as the current choice of a group of options (a setting's value, the equipped
+    // item); drawn with a strong face and a tick.
+    bool selected = false;
+    // A symbol drawn on the face ("previous", "next", "lock", "play"; empty: none), beside or
+    // instead of the caption.
+    std::string icon;
 
     // The words on the button now, in the player's language.
     [[nodiscard]] std::string shownCaption() const;
@@ -51,6 +57,8 @@ class Button : public Component {
         FIELD(t, captionKey);
         FIELD(t, captionArgs);
         FIELD(t, onClick);
+        FIELD(t, selected);
+        FIELD(t, icon);
     }
 
   private:

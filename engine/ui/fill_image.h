@@ -35,6 +35,8 @@ class FillImage : public Component {
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;  // for horizontal fills 0 is the left edge
     Color color = Color::white();
+    // A symbol drawn in the image's colour instead of its fill ("lock"; empty: the fill).
+    std::string icon;
 
     [[nodiscard]] float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
@@ -44,6 +46,7 @@ class FillImage : public Component {
         FIELD(t, fillMethod);
         FIELD(t, fillOrigin);
         FIELD(t, color);
+        FIELD(t, icon);
         t.property("fillAmount", &FillImage::fillAmount, &FillImage::setFillAmount);
     }
 

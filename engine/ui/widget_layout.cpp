@@ -128,7 +128,90 @@ void keepClear(const WidgetStack& s, const std::vector<WidgetView*>& items,
     for (WidgetView* v : items) moveBy(*v, 0, dy);
 }
 
+using StackList = std::vector<std::pair<const WidgetStack*, std::vector<WidgetView*>>>;
+
+const WidgetStack* outerStack(const WidgetStack* s) {
+    const SceneObject* p = s->gameObject().parent();
+    const WidgetStack* o = p ? p->getComponent<WidgetStack>() : nullptr;
+    return o && o->enabled ? o : nullptr;
+}
+
+// Lays out every stack. A stack whose object is a child of another stack's is one block of
+// that stack (a row of a panel's column): it is laid out first, then moved whole.
+void layoutStacks(StackList& stacks, std::vector<WidgetView>& out, const CanvasScaler& scaler) {
+    auto indexOf = [&](const WidgetStack* s) {
+        for (size_t i = 0; i < stacks.size(); ++i)
+            if (stacks[i].first == s) return i;
+        return stacks.size();
+    };
+    for (size_t i = 0; i < stacks.size(); ++i) {  // grows with outer stacks holding no widget
+        const WidgetStack* o = outerStack(stacks[i].first);
+        if (o && indexOf(o) == stacks.size()) stacks.emplace_back(o, std::vector<WidgetView*>{});
+    }
+    const size_t n = stacks.size();
+    std::vector<size_t> outer(n, n), depth(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (const WidgetStack* o = outerStack(stacks[i].first)) outer[i] = indexOf(o);
+        for (size_t k = outer[i]; k < n && depth[i] < n; k = outer[k]) ++depth[i];
+    }
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return depth[a] > depth[b]; });
+    std::vector<std::vector<WidgetView*>> members(n);  // every widget within, inner ones too
+    std::vector<WidgetView> blocks(n);
+    auto rank = [&](const WidgetView* v) { return static_cast<size_t>(v - out.data()); };
+    for (size_t i : order) {
+        std::vector<WidgetView*> items = stacks[i].second;
+        for (WidgetView* v : items) members[i].push_back(v);
+        std::vector<size_t> inner;
+        for (size_t k = 0; k < n; ++k)
+            if (outer[k] == i && !members[k].empty()) inner.push_back(k);
+        for (size_t k : inner) {
+            items.push_back(&blocks[k]);
+            members[i].insert(members[i].end(), members[k].begin(), members[k].end());
+        }
+        // In drawing order, a block by its first widget.
+        auto first = [&](const WidgetView* v) {
+            for (size_t k : inner)
+                if (v == &blocks[k]) {
+                    size_t r = out.size();
+                    for (const WidgetView* m : members[k]) r = std::min(r, rank(m));
+                    return r;
+                }
+            return rank(v);
+        };
+        std::stable_sort(items.begin(), items.end(), [&](const WidgetView* a, const WidgetView* b) {
+            return first(a) < first(b);
+        });
+        std::vector<GuiRect> before;
+        for (size_t k : inner) before.push_back(blocks[k].rect);
+        stack(*stacks[i].first, items, scaler);
+        for (size_t j = 0; j < inner.size(); ++j) {
+            const GuiRect& now = blocks[inner[j]].rect;
+            for (WidgetView* v : members[inner[j]])
+                moveBy(*v, now.x - before[j].x, now.y - before[j].y);
+        }
+        if (outer[i] < n && !members[i].empty()) {
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const WidgetView* v : members[i]) {
+                x0 = std::min(x0, v->rect.x);
+                y0 = std::min(y0, v->rect.y);
+                x1 = std::max(x1, v->rect.x + v->rect.width);
+                y1 = std::max(y1, v->rect.y + v->rect.height);
+            }
+            blocks[i].rect = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+}
+
 }  // namespace
+
+float sliderKnobRadius(const GuiRect& slider) {
+    return std::min(slider.height * 0.3f, slider.width / 8);
+}
+
+float iconRoom(float textHeight) { return textHeight * 1.3f; }
 
 float readableTextPixels(float dpi) {
     const float d = dpi > 0 ? dpi : CanvasScaler::kDefaultDpi;
@@ -164,7 +247,10 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             v.bold = true;
             const float h = std::max(readable, WidgetSizes::kCaptionFontSize * scaler.scale());
             // The button grows about its centre to hold its caption.
-            const float need = metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h;
+            // An icon beside a caption takes a square of the caption's height before it.
+            const float icon = b->icon.empty() || v.text.empty() ? 0 : iconRoom(h);
+            const float need =
+                metrics.width(v.text, h, true) + 2 * WidgetSizes::kCaptionMargin * h + icon;
             if (need > v.rect.width) {
                 v.rect.x -= (need - v.rect.width) / 2;
                 v.rect.width = need;
@@ -174,6 +260,7 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
                 v.rect.height = h * 1.4f;
             }
             placeText(v, metrics, h);
+            v.textRect.x += icon / 2;
         } else if (dynamic_cast<Slider*>(c)) {
             v.kind = WidgetKind::Slider;
             v.rect = scaler.rect(p.x, p.y, WidgetSizes::kSliderWidth * sx,
@@ -227,7 +314,7 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
         }
         it->second.push_back(&v);
     }
-    for (const auto& [s, items] : stacks) stack(*s, items, scaler);
+    layoutStacks(stacks, out, scaler);
     for (const auto& [s, items] : stacks) {
         const SceneObject* clear = s->clearOf.get();
         if (!clear) continue;

@@ -56,6 +56,11 @@ struct WidgetView {
 
 // The smallest text height in pixels that reads on a screen of that density.
 [[nodiscard]] float readableTextPixels(float dpi);
+// How far a slider's track stays in from its rectangle's ends: its knob's radius, so the knob
+// never leaves the slider.
+[[nodiscard]] float sliderKnobRadius(const GuiRect& slider);
+// The room an icon takes before a button's caption of that height.
+[[nodiscard]] float iconRoom(float textHeight);
 
 [[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler);
 [[nodiscard]] std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& scaler,

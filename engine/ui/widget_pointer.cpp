@@ -15,7 +15,9 @@ bool inside(const GuiRect& r, Vector3 p) {
 }
 
 void drag(Slider& s, const GuiRect& r, float x) {
-    const float t = r.width > 0 ? std::clamp((x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+    // Along the track, which ends a knob's radius in from the slider's ends.
+    const float inset = sliderKnobRadius(r), span = r.width - 2 * inset;
+    const float t = span > 0 ? std::clamp((x - r.x - inset) / span, 0.0f, 1.0f) : 0.0f;
     s.setValue(s.minValue() + t * (s.maxValue() - s.minValue()));
 }
 

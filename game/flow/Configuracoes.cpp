@@ -214,6 +214,7 @@ void Configuracoes::reflect(TypeBuilder<Configuracoes>& t) {
     OPERATION(t, DefinirVolumeGeral);
     OPERATION(t, DefinirVolumeMusica);
     OPERATION(t, AlternarUnidade);
+    OPERATION(t, DefinirUnidade);
     OPERATION(t, DefinirIdioma);
     OPERATION(t, DefinirQualidade);
     OPERATION(t, DefinirTrafego);

@@ -23,8 +23,8 @@
 // Scene fields: Velocimetro, Radares, Veiculo, Gerador, FPS (the overlay's object),
 // Culling, PainelPausa (all optional).
 // Operations: Pausar, Continuar, AlternarPausa, DefinirVolumeGeral(v), DefinirVolumeMusica(v),
-// AlternarUnidade, DefinirIdioma(i), DefinirQualidade(q), DefinirTrafego(n), AlternarFPS,
-// RedefinirTeclas.
+// AlternarUnidade, DefinirUnidade(u) (0 mph, 1 km/h), DefinirIdioma(i), DefinirQualidade(q),
+// DefinirTrafego(n), AlternarFPS, RedefinirTeclas.
 #include <array>
 #include <string>
 #include <vector>
@@ -78,6 +78,7 @@ class Configuracoes : public Component {
     void DefinirVolumeGeral(float v);
     void DefinirVolumeMusica(float v);
     void AlternarUnidade();
+    void DefinirUnidade(int u) { Unidade = u == 0 ? SpeedUnit::mph : SpeedUnit::kmh; }
     void DefinirIdioma(int i);
     void DefinirQualidade(int q);
     void DefinirTrafego(int n);

@@ -1,4 +1,5 @@
 #include "engine/meta/type_registry.h"
+#include "game/flow/AjusteNaTela.h"
 #include "game/flow/Configuracoes.h"
 #include "game/flow/ControlesToque.h"
 #include "game/flow/FPSDisplay.h"
@@ -13,6 +14,7 @@ namespace rodovia {
 
 void registerFlowTypes(TypeRegistry& registry) {
     registry.add<Menu>("Menu");
+    registry.add<AjusteNaTela>("AjusteNaTela");
     registry.add<LevelLoader>("LevelLoader");
     registry.add<LOAD>("LOAD");
     registry.add<FPSDisplay>("FPSDisplay");

@@ -65,9 +65,56 @@ bool GeradorTrafego::foraDeVista(Vector3 position) const {
     return d.x * ahead.x + d.z * ahead.z < 0;  // behind the player
 }
 
+bool GeradorTrafego::rumoAoJogador(const Ponto& p) const {
+    if (!Jogador || p.Destinos.empty()) return false;
+    const Vector3 going = gps->search().posicao(p.Destinos.front()) - p.posicao;
+    const Vector3 toPlayer = Jogador->transform.position() - p.posicao;
+    return going.x * toPlayer.x + going.z * toPlayer.z > 0;
+}
+
+bool GeradorTrafego::pontoPerto(int& node) {
+    // Round the player: out of sight behind, or beyond the haze ahead on a lane that comes
+    // towards the player (one heading away would hold up a faster truck that cannot pass).
+    const RouteSearch& graph = gps->search();
+    const Vector3 player = Jogador->transform.position();
+    const Vector3 ahead = Jogador->transform.forward();
+    // Two in three ahead, where the player looks; those behind no farther than half the
+    // radius, so that they are met again soon.
+    perto_.clear();
+    atras_.clear();
+    for (int n = 0; n < graph.size(); ++n) {
+        const Ponto& p = graph.pontos()[static_cast<size_t>(n)];
+        const Vector3 d = p.posicao - player;
+        const float r = d.magnitude();
+        if (p.Destinos.empty() || r > RaioMaximo || r < DistanciaJogador) continue;
+        if (d.x * ahead.x + d.z * ahead.z < 0) {
+            if (r < RaioMaximo / 2) atras_.push_back(n);
+        } else if (r > DistanciaVisivel && rumoAoJogador(p)) {
+            perto_.push_back(n);
+        }
+    }
+    for (int t = 0; t < kTries && !(perto_.empty() && atras_.empty()); ++t) {
+        const bool front = !perto_.empty() && (atras_.empty() || world().random().range(0, 3) < 2);
+        const std::vector<int>& from = front ? perto_ : atras_;
+        const int n =
+            from[static_cast<size_t>(world().random().range(0, static_cast<int>(from.size())))];
+        if (!livre(graph.posicao(n))) continue;
+        node = n;
+        return true;
+    }
+    return false;
+}
+
 bool GeradorTrafego::pontoLivre(int& node, int& next) {
     const RouteSearch& graph = gps->search();
     if (graph.size() == 0) return false;
+    if (RaioMaximo > 0 && Jogador) {
+        if (!pontoPerto(node)) return false;
+        const Ponto& p = graph.pontos()[static_cast<size_t>(node)];
+        next = p.Destinos[static_cast<size_t>(
+            world().random().range(0, static_cast<int>(p.Destinos.size())))];
+        return true;
+    }
     for (int t = 0; t < kTries; ++t) {
         const int n = world().random().range(0, graph.size());
         const Ponto& p = graph.pontos()[static_cast<size_t>(n)];

@@ -67,6 +67,43 @@ float Trafego::gapAhead(Vector3 position, Vector3 forward) const {
     return gap;
 }
 
+float Trafego::cederPassagem(Vector3 position, Vector3 forward) const {
+    const RouteSearch& graph = Gerador->gps->search();
+    auto branches = [&](int n) {
+        return graph.contains(n) && graph.pontos()[static_cast<size_t>(n)].Destinos.size() > 1;
+    };
+    if (branches(Anterior)) return kLookAheadMetres;  // inside already: it goes on
+    // The junction's door: the first branching point down the lane, within the look ahead.
+    int entry = Alvo;
+    float along = graph.contains(Alvo) ? distance(flat(position), flat(graph.posicao(Alvo))) : 0;
+    while (graph.contains(entry) && !branches(entry) && along < kLookAheadMetres) {
+        const auto& on = graph.pontos()[static_cast<size_t>(entry)].Destinos;
+        if (on.empty()) return kLookAheadMetres;
+        along += distance(flat(graph.posicao(entry)), flat(graph.posicao(on.front())));
+        entry = on.front();
+    }
+    if (!branches(entry) || along >= kLookAheadMetres) return kLookAheadMetres;
+    const Vector3 door = graph.posicao(entry);
+    bool busy = false;
+    auto inside = [&](const SceneObject& other, bool player) {
+        if (busy || &other == &gameObject() || !other.activeInHierarchy()) return;
+        const Vector3 at = other.transform.position();
+        if (distance(flat(at), flat(door)) > kJunctionMetres) return;
+        const Vector3 d = flat(at - position);
+        if (d.x * forward.x + d.z * forward.z <= 0) return;  // behind: waits for this one
+        if (player) {
+            busy = true;
+            return;
+        }
+        const auto* driver = other.getComponent<Trafego>();
+        busy = driver && branches(driver->Anterior);
+    };
+    static_assert(kJunctionMetres < GeradorTrafego::kNearMetres);
+    Gerador->forEachNear(door, [&](const SceneObject& o) { inside(o, false); });
+    if (Gerador->Jogador) inside(*Gerador->Jogador, true);
+    return busy ? along - kStopShortMetres : kLookAheadMetres;
+}
+
 void Trafego::onPhysicsTick() {
     auto* vehicle = gameObject().getComponent<VehicleController>();
     if (!vehicle) return;
@@ -101,6 +138,8 @@ void Trafego::onPhysicsTick() {
     float wanted = Gerador->VelocidadeMaxima * Ritmo * (1 - kBendSlowing * bend);
     // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
     wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
+    const float door = cederPassagem(position, forward);
+    wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, door)));
     const float speed = vehicle->forwardSpeed();
 
     DriveCommand cmd;

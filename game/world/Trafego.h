@@ -6,6 +6,10 @@
 //
 // A vehicle found tipped over (its roof more than 60 degrees from up) is put back too.
 //
+// At a junction (the road points where ways branch), one about to enter gives way: it stops
+// short while another vehicle is already inside, or the player stands or drives there ahead
+// of it. Those inside never wait for those entering, so two never wait for each other.
+//
 // Fields (set by GeradorTrafego): Gerador, Alvo (the road point it heads for), Anterior, Ritmo
 // (the share of the top speed it keeps: 1 for cars, less for buses and lorries).
 #include "engine/core/component.h"
@@ -24,6 +28,8 @@ class Trafego : public Component {
     static constexpr float kGapMetres = 8;   // centre to centre, when stopped behind a car
     static constexpr float kBraking = 2.5f;  // m/s^2 planned when closing on a car
     static constexpr float kStuckSeconds = 15;
+    static constexpr float kJunctionMetres = 16;  // round the entry point, what is "inside"
+    static constexpr float kStopShortMetres = 6;  // before the entry point, when giving way
 
     Ref<GeradorTrafego> Gerador;
     int Alvo = -1;
@@ -44,6 +50,9 @@ class Trafego : public Component {
     int nextPoint();
     // Metres to the nearest vehicle ahead within the look-ahead (the look-ahead when none).
     [[nodiscard]] float gapAhead(Vector3 position, Vector3 forward) const;
+    // Metres it may still go before a junction that someone else is in (the look-ahead when
+    // the way is free).
+    [[nodiscard]] float cederPassagem(Vector3 position, Vector3 forward) const;
 
     float stuck_ = 0;
 };

@@ -341,6 +341,7 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
     const nlohmann::json start = {{"click", "start0"}};
     const Shot shots[] = {
         {"garage", {}},
+        {"garage_locked", {{{"click", "next"}}}},
         {"driving", {start}},
         {"destinations", {start, {{"click", "gpsButton"}}}},
         {"route", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}}},
@@ -348,7 +349,8 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
         {"touch_wheel", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}, {{"pads", 1}}}},
         {"pause", {{{"click", "garageSettings"}}}},
         {"depot", {start, {{"inside", "depot1Zone"}}}},
-        {"interstitial", {{{"click", "showInterstitial"}}}},
+        // The advert loads in a second of the simulated network's time.
+        {"interstitial", {{{"frames", 70}}, {{"click", "showInterstitial"}}}},
     };
     for (const Size& size : sizes) {
         for (const Shot& shot : shots) {
@@ -377,6 +379,8 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
                         interface.input->setTouchPadMode(SdlInputLayer::TouchPadMode::Always);
                         world->prefs().setInt(SdlInputLayer::kTouchLayoutKey,
                                               step["pads"].get<int>());
+                    } else if (step.contains("frames")) {
+                        for (int i = 0; i < step["frames"].get<int>(); ++i) app.frame(1.0f / 60);
                     } else if (step.contains("click")) {
                         auto* b = world->findById(step["click"].get<std::string>());
                         ASSERT_NE(b, nullptr);

@@ -89,22 +89,40 @@ void WidgetPainter::button(const WidgetView& v, bool pressed) {
     const GuiRect& r = v.rect;
     const ImU32 face = !b.interactable ? WidgetColors::kButtonDisabled
                        : pressed       ? WidgetColors::kButtonPressed
+                       : b.selected    ? WidgetColors::kButtonSelected
                                        : WidgetColors::kButton;
     const float rounding = r.height * 0.2f;
     list_.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), face, rounding);
+    // The current choice carries a bright rim, so it reads without colour too.
+    const float rim = std::max(1.0f, scale_) * (b.selected ? 3.0f : 1.0f);
     list_.AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
-                  IM_COL32(255, 255, 255, 90), rounding, 0, std::max(1.0f, scale_));
+                  b.selected ? IM_COL32(255, 255, 255, 255) : IM_COL32(255, 255, 255, 90), rounding,
+                  0, rim);
+    GuiRect words = r;
+    if (!b.icon.empty()) {
+        if (v.text.empty()) {
+            icon(b.icon, r, WidgetColors::kCaption);
+        } else {
+            // The icon sits in a square before the caption (see iconRoom).
+            const float side = iconRoom(v.textHeight);
+            const float lead = v.textRect.x - r.x - side;
+            icon(b.icon, {r.x + lead, r.y, side, r.height}, WidgetColors::kCaption);
+            words = {r.x + side, r.y, r.width - side, r.height};
+        }
+    }
     // The layout sized the button to hold its caption at a readable height.
-    placeText(list_, font_.face(v.textHeight, true), v.textHeight, r, 1, 1, WidgetColors::kCaption,
-              0, v.text, true);
+    placeText(list_, font_.face(v.textHeight, true), v.textHeight, words, 1, 1,
+              WidgetColors::kCaption, 0, v.text, true);
 }
 
 void WidgetPainter::slider(const WidgetView& v) {
     const auto& s = *static_cast<const Slider*>(v.widget);
-    const GuiRect& r = v.rect;
     const float span = s.maxValue() - s.minValue();
     const float t = span != 0 ? std::clamp((s.value() - s.minValue()) / span, 0.0f, 1.0f) : 0;
-    const float trackH = std::max(4.0f, WidgetSizes::kSliderHeight * 0.5f * scale_);
+    const float knob = sliderKnobRadius(v.rect);
+    // The track runs between the knob's farthest centres, so the knob stays on the slider.
+    const GuiRect r = {v.rect.x + knob, v.rect.y, v.rect.width - 2 * knob, v.rect.height};
+    const float trackH = std::clamp(knob * 0.7f, 4.0f, knob * 2);
     const float cy = r.y + r.height / 2;
     const ImVec2 a(r.x, cy - trackH / 2), b(r.x + r.width, cy + trackH / 2);
     list_.AddRectFilled(a, b, WidgetColors::kSliderTrack, trackH / 2);
@@ -115,7 +133,6 @@ void WidgetPainter::slider(const WidgetView& v) {
         list_.AddRectFilled(a, ImVec2(r.x + fill, b.y), WidgetColors::kSliderFill,
                             fill >= trackH ? trackH / 2 : 0.0f);
     }
-    const float knob = std::max(trackH, WidgetSizes::kSliderHeight * 0.6f * scale_);
     list_.AddCircleFilled(ImVec2(r.x + r.width * t, cy), knob, WidgetColors::kSliderKnob);
     list_.AddCircle(ImVec2(r.x + r.width * t, cy), knob, IM_COL32(0, 0, 0, 120), 0, 1.5f);
 }
@@ -124,6 +141,10 @@ void WidgetPainter::image(const WidgetView& v) {
     const auto& img = *static_cast<const FillImage*>(v.widget);
     const GuiRect& r = v.rect;
     const ImU32 color = rgba(img.color);
+    if (!img.icon.empty()) {
+        icon(img.icon, r, color);
+        return;
+    }
     const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
     // Every image is drawn filled: the scene files cannot name the image type (their "type"
     // key names the component), and a fill amount of 1 is the whole image anyway.

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the scene's widgets, the immediate GUI's labels and the touch pads into a GUI draw
 // list, in screen pixels.
+#include <string>
 #include <vector>
 
 #include "engine/input/touch_controls.h"
@@ -18,6 +19,7 @@ struct WidgetColors {
     static constexpr unsigned kButton = 0xFFD8731Eu;  // ABGR: a strong blue
     static constexpr unsigned kButtonPressed = 0xFF9A5214u;
     static constexpr unsigned kButtonDisabled = 0xFF8A8A8Au;
+    static constexpr unsigned kButtonSelected = 0xFF4CA02Eu;  // a strong green
     static constexpr unsigned kCaption = 0xFFFFFFFFu;
     static constexpr unsigned kSliderTrack = 0xB0303030u;
     static constexpr unsigned kSliderFill = 0xFF1E9BF0u;  // amber
@@ -43,6 +45,8 @@ class WidgetPainter {
     void text(const WidgetView& v);
     void map(const WidgetView& v);   // map_painter.cpp
     void icon(const WidgetView& v);  // icon_painter.cpp
+    // The symbol `name` fitted in `r`, in `color` (icon_painter.cpp).
+    void icon(const std::string& name, const GuiRect& r, unsigned color);
 
     ImDrawList& list_;
     const GuiFont& font_;

@@ -92,12 +92,20 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
         "brakeForce": 25000,
         "colliders": {"cab": {"center": [0, 1.6, 0], "size": [2.5, 2, 2]},
                       "body": {"center": [0, 2, -3], "size": [2.5, 2.4, 4]}},
-        "camera": {"distance": 10, "height": 4, "lookAt": [0, 2, -1.8]}}}})";
+        "camera": {"distance": 10, "height": 4, "lookAt": [0, 2, -1.8]},
+        "mounts": {"spoiler": {"position": [0, 2.9, -0.5]},
+                   "skirts": {"position": [0, 0.6, -1.8], "scale": [1, 1, 2.4]}}}}})";
     auto ok = VehicleTable::parse(good, "v.json");
     ASSERT_TRUE(ok) << ok.error;
     ASSERT_NE(ok.table->find("t"), nullptr);
     EXPECT_EQ(ok.table->find("t")->axles.size(), 2u);
     EXPECT_FALSE(ok.table->find("t")->trailer);
+    // A mount without a scale keeps the part's size; moving the data moves the mounts too.
+    const VehicleSpec moved = ok.table->find("t")->shifted({0, -1, 2});
+    EXPECT_FLOAT_EQ(moved.mounts.at("spoiler").position.z, 1.5f);
+    EXPECT_FLOAT_EQ(moved.mounts.at("spoiler").scale.z, 1.0f);
+    EXPECT_FLOAT_EQ(moved.mounts.at("skirts").position.y, -0.4f);
+    EXPECT_FLOAT_EQ(moved.mounts.at("skirts").scale.z, 2.4f);
 
     struct Case {
         std::string from, to, error;
@@ -116,6 +124,10 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
         {R"("lookAt": [0, 2, -1.8])", R"("lookAt": [0, 2])",
          "v.json: /vehicles/t/camera/lookAt: expected three numbers"},
         {R"({"vehicles")", R"({"vehicle")", "v.json: /vehicle: unknown key"},
+        {R"("scale": [1, 1, 2.4])", R"("scale": [1, 0, 2.4])",
+         "v.json: /vehicles/t/mounts/skirts/scale: expected scales > 0"},
+        {R"({"position": [0, 2.9, -0.5]})", R"({"place": [0, 2.9, -0.5]})",
+         "v.json: /vehicles/t/mounts/spoiler/place: unknown key"},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -208,6 +220,45 @@ TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
         EXPECT_NEAR(box->size.z, bounds.size.z, 1e-3);
         const float origin = mapTruck().modelOrigin[2].get<float>();
         EXPECT_NEAR(box->center.z, bounds.center.z + origin, 1e-3);
+    }
+}
+
+// The fitted parts of every model sit on it: the spoiler and the Px fairing on its roof, the
+// skirts between its wheels, the tailgate at the tail of its load with the speaker box inside.
+TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
+    for (const auto& [name, spec] : table().all()) {
+        SCOPED_TRACE(name);
+        const float roof = spec.cab.center.y + spec.cab.size.y / 2;
+        const float cabFront = spec.cab.center.z + spec.cab.size.z / 2;
+        const float cabBack = spec.cab.center.z - spec.cab.size.z / 2;
+        auto mount = [&](const char* part) {
+            auto it = spec.mounts.find(part);
+            EXPECT_NE(it, spec.mounts.end()) << part;
+            return it == spec.mounts.end() ? MountSpec{} : it->second;
+        };
+        const MountSpec spoiler = mount("spoiler"), px = mount("px");
+        EXPECT_NEAR(spoiler.position.y, roof, 0.05);
+        EXPECT_GT(spoiler.position.z, cabBack);
+        EXPECT_LT(spoiler.position.z, cabFront);
+        // The fairing stands on the cab's roof, in front of the sleeper box where there is one.
+        const bool onRoof = std::abs(px.position.y - roof) < 0.05f;
+        const bool beforeSleeper = std::abs(px.position.y - (roof - 0.5f)) < 0.05f;
+        EXPECT_TRUE(onRoof || beforeSleeper) << px.position.y << " against a roof at " << roof;
+        EXPECT_LT(px.position.z, cabFront);
+        EXPECT_GT(px.position.z - 1.3f, spoiler.position.z + 0.25f) << "the fairing's tail "
+                                                                       "hits the spoiler";
+        const MountSpec skirts = mount("pxSkirts");
+        const float front = spec.axles.front().z - spec.wheelRadius;
+        const float rear = spec.axles.back().z + spec.wheelRadius;
+        EXPECT_LT(skirts.position.z + skirts.scale.z / 2, front);
+        EXPECT_GT(skirts.position.z - skirts.scale.z / 2, rear);
+        const BoxSpec all = spec.bounds(true);
+        const float tail = all.center.z - all.size.z / 2;
+        const MountSpec lid = mount("tailgate"), speaker = mount("speaker");
+        EXPECT_LT(lid.position.z - tail, 0.5f) << "the tailgate closes the tail of the load";
+        EXPECT_GT(speaker.position.z, lid.position.z) << "the speaker box stands behind it";
+        EXPECT_LT(speaker.position.z - lid.position.z, 0.3f);
+        EXPECT_LE(lid.scale.x, all.size.x + 1e-3f);
     }
 }
 

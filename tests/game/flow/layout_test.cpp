@@ -56,6 +56,8 @@ void route(GameSession& s) {
 const std::vector<Screenful>& screens() {
     static const std::vector<Screenful> list = {
         {"garage", "world", [](GameSession& s) { s.play({frames(3)}); }},
+        {"locked truck", "world",
+         [](GameSession& s) { s.play({frames(2), {{"click", "next"}}, frames(2)}); }},
         {"driving", "world", drive, true},
         {"route", "world", route, true},
         {"toll", "world",
@@ -92,6 +94,7 @@ const std::vector<Screenful>& screens() {
          [](GameSession& s) {
              s.play({frames(2), {{"click", "showInterstitial"}}, frames(3)});
              show(s, "adClose");
+             show(s, "adArt");
          }},
     };
     return list;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigid_body.h"
@@ -27,6 +28,7 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
     ASSERT_TRUE(table) << table.error;
     GameSession s("world");
     for (int i = 0; i < 20; ++i) DataGame::TrucksFloat[i] = 1.0f;
+    DataGame::UsarPxFloat[0] = DataGame::UsarAerofolioFloat[0] = 1.0f;
     s.play({frames(2), {{"click", "start0"}}, frames(2)});
     for (int i = 0; i < 20; ++i) {
         const std::string model = fmt::format("truck{:02}", i);
@@ -60,6 +62,16 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
         const Vector3 cam = truck.inverseTransformPoint(s.object("chaseCam").transform.position());
         EXPECT_LT(cam.z, tail - 3);
         EXPECT_GT(cam.y, roof);
+        // The fitted parts moved to this model's own mount points.
+        for (const auto& [part, id] : {std::pair{"px", "pxRoof"},
+                                       {"pxSkirts", "pxSkirts"},
+                                       {"spoiler", "spoiler"},
+                                       {"tailgate", "trunkLid"},
+                                       {"speaker", "speakerBox"}}) {
+            const Vector3 at = truck.inverseTransformPoint(s.object(id).transform.position());
+            const Vector3 want = spec.mounts.at(part).position + origin;
+            EXPECT_NEAR((at - want).magnitude(), 0, 0.01) << id;
+        }
     }
 }
 
@@ -77,13 +89,14 @@ TEST(MapTrucks, AnEmptyTankCutsTheDriveAndThePumpHoldsTheTruckUntilItIsFull) {
             frames(120)});
     EXPECT_FALSE(vehicle.engineOn);
     EXPECT_LT(std::abs(speed()), 0.1f) << "no fuel, no pull";
-    // At the pump: held while it fills (quickly here), then the engine pulls again.
-    s.play({set("fuel", "Gasolina", "Velocidade", 50.0),
+    // At the pump: held while it fills (in two seconds here, the clock's lapse included), then
+    // the engine pulls again.
+    s.play({set("fuel", "Gasolina", "Velocidade", 1.0),
             {{"call", "station"}, {"component", "Abastecer"}, {"operation", "AbastecerTruck"}},
             frames(10)});
     EXPECT_TRUE(vehicle.holdBrakes);
     EXPECT_LT(std::abs(speed()), 0.1f);
-    s.play({frames(150)});
+    s.play({frames(200)});
     EXPECT_FALSE(vehicle.holdBrakes);
     EXPECT_TRUE(vehicle.engineOn);
     EXPECT_GT(speed(), 1) << "full again, it drives";
