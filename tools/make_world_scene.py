@@ -1305,7 +1305,8 @@ def hud_objects():
             "Lugares": [d for d, _ in DESTINATIONS], "NomesLugares": PLACE_KEYS, "Cidades": 3,
             "Destino": "routeInfo", "ProximaCurva": "nextTurn", "VelocidadePlanejada": 40}]},
         {"id": "touchLayout", "name": "ControlesToque",
-         "components": [{"type": "ControlesToque", "Layout": 0}]},
+         "components": [{"type": "ControlesToque", "Layout": 0,
+                         "Botoes": ["touchLayout0", "touchLayout1"]}]},
         {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
             "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
             "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
@@ -1344,9 +1345,9 @@ def hud_stacks(objs):
         if o["id"] == "hudTopRight" or o["id"] in panels:
             stack = next(c for c in o["components"] if c["type"] == "Stack")
             stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
-    # The on-screen steering's two layouts, chosen in the pause panel.
-    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
-    objs[at:at] = [button(f"touchLayout{k}", name, "pausePanel",
+    # The on-screen steering's two layouts, chosen in the pause panel, after the view's options.
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pauseView") + 1
+    objs[at:at] = [button(f"touchLayout{k}", name, "pauseView",
                           [call("touchLayout", "ControlesToque", "Definir", k)], (0, 0, 0))
                    for k, name in enumerate(["ToqueBotoes", "ToqueVolante"])]
 
