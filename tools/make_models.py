@@ -2,7 +2,8 @@
 """Writes the game's low-poly models (glTF 2.0 binary) and sticker textures (PNG).
 
   assets/models/truck00.glb ... truck19.glb   twenty trucks: cab, chassis, lights, tanks,
-                                              stacks; the big ones pull a trailer
+                                              stacks; the big ones with a fifth wheel
+  assets/models/truckNN_trailer.glb           their semi-trailers, bodies of their own
   assets/models/wheel00.glb ... wheel14.glb   fifteen wheel designs (one wheel, axle along x)
   assets/models/px.glb, px_skirts.glb         the Px body part: roof fairing and side skirts
   assets/models/spoiler.glb                   the roof spoiler
@@ -12,7 +13,8 @@
   assets/config/vehicles.json                 each truck's vehicle data, read from the same
                                               shapes: axles, mass, engine, gears, brakes,
                                               collider boxes, camera framing, its trailer,
-                                              where each fitted part goes (its "mounts")
+                                              where each fitted part goes (its "mounts");
+                                              and the same for the four traffic vehicles
 
 Units are metres, y up, the truck's nose towards +z, wheels left out (the scenes place them),
 the origin on the ground under the middle of the front axle. Every model is symmetric in x, so
@@ -251,29 +253,54 @@ def truck(index):
     for sx in (-1, 1):
         m.box(TAIL, (sx * (half - 0.2), 0.8, rear_end - 0.01), (0.3, 0.15, 0.04))
     if body in ("tank", "trailer"):
-        # The fifth wheel, then the trailer from just behind the cab to 9 m further back.
-        m.cylinder(BLACK, (0, 0.95, -wheelbase), 0.5, 0.1, "y", 10)
-        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
-        t_mid = (t_front + t_back) / 2
-        if body == "tank":
-            m.cylinder(CHROME, (0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
-            m.box(STEEL, (0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
-        else:
-            white = paint((0.93, 0.93, 0.92), 0.1, 0.7)
-            m.box(white, (0, 2.35, t_mid + BAY / 2), (WIDTH, 2.7, t_front - t_back - BAY))
-            open_bay(m, white, 1.0, 3.7, t_back)
-            side_stripes(m, accent, 1.15, 0.25, t_mid, t_front - t_back)
-        for sx in (-1, 1):
-            m.box(TAIL, (sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
-        m.box(STEEL, (0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
-        # The trailer's own two axles ride with it (the scenes place only the truck's wheels).
-        for z in (t_back + 1.4, t_back + 2.6):
-            for sx in (-1, 1):
-                m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), (sx * 1.05, WHEEL_RADIUS, z),
-                           WHEEL_RADIUS, 0.32, "x", 16)
-                m.cylinder(STEEL, (sx * 1.07, WHEEL_RADIUS, z), WHEEL_RADIUS * 0.55, 0.34,
-                           "x", 16)
+        m.cylinder(BLACK, (0, 0.95, -wheelbase), 0.5, 0.1, "y", 10)  # the fifth wheel
     return m
+
+
+HITCH_HEIGHT = 0.95  # the fifth wheel's top over the ground
+
+
+def trailer_span(index):
+    """The trailer's front and back (z in the truck's model frame) behind truck `index`'s cab."""
+    _, _, cab_len, _, _, _ = TRUCKS[index]
+    t_front = 1.2 - cab_len - 0.4
+    return t_front, t_front - 10.5
+
+
+def trailer(index):
+    """The semi-trailer of truck `index` as a body of its own: its origin at the fifth wheel's
+    height over the middle of the trailer, nose towards +z; its two axles ride with it."""
+    _, stripe, _, _, _, body = TRUCKS[index]
+    m = Mesh()
+    accent = paint(stripe, 0.2, 0.45)
+    half = WIDTH / 2
+    t_front, t_back = trailer_span(index)
+    t_mid = (t_front + t_back) / 2
+
+    def at(x, y, z):  # from the truck's model frame to the trailer's
+        return (x, _r(y - HITCH_HEIGHT), _r(z - t_mid))
+
+    if body == "tank":
+        m.cylinder(CHROME, at(0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
+        m.box(STEEL, at(0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
+    else:
+        m.box(paint((0.93, 0.93, 0.92), 0.1, 0.7), at(0, 2.35, t_mid),
+              (WIDTH, 2.7, t_front - t_back))
+        m.box(accent, at(0, 1.15, t_mid), (WIDTH + 0.02, 0.25, t_front - t_back))
+    for sx in (-1, 1):
+        m.box(TAIL, at(sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
+    m.box(STEEL, at(0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
+    for z in (t_back + 1.4, t_back + 2.6):
+        for sx in (-1, 1):
+            m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), at(sx * 1.05, WHEEL_RADIUS, z),
+                       WHEEL_RADIUS, 0.32, "x", 16)
+            m.cylinder(STEEL, at(sx * 1.07, WHEEL_RADIUS, z), WHEEL_RADIUS * 0.55, 0.34,
+                       "x", 16)
+    return m
+
+
+def has_trailer(index):
+    return TRUCKS[index][5] in ("tank", "trailer")
 
 
 # Fifteen wheels: (rim colour, spoke count, rim share of the radius, tyre width).
@@ -455,11 +482,11 @@ def vehicle_data(index):
     length_behind = -rear_end
     top_y = cab_h + 0.5
     if heavy:
-        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
+        t_front, t_back = trailer_span(index)
         data["colliders"]["trailer"] = _box(-half, half, 1.0, 3.7 if body == "trailer" else 3.05,
                                             t_back, t_front)
         data["trailer"] = {
-            "hitch": [0, 0.95, _r(-wheelbase)],
+            "hitch": [0, HITCH_HEIGHT, _r(-wheelbase)],
             "axles": [{"z": _r(t_back + 2.6)}, {"z": _r(t_back + 1.4)}],
             "mass": round(mass * 0.7),
         }
@@ -519,8 +546,68 @@ def mounts(index):
     }
 
 
+# The road's traffic, as tools/world_art.py draws it: (model, class, width, length, height,
+# front and rear axle z about the body's middle, mass, engine kW, peak torque, governed top
+# speed). The drawn tyres are 0.38 m; every one drives on two axles, the rear one driven.
+TRAFFIC = [
+    ("traffic_car", "car", 1.8, 4.3, 1.6, 1.35, -1.35, 1200, 70, 150, 150),
+    ("traffic_van", "van", 2.0, 5.0, 2.75, 1.6, -1.7, 2200, 95, 300, 130),
+    ("traffic_bus", "bus", 2.5, 11.0, 3.4, 3.6, -3.2, 11000, 210, 1300, 100),
+    ("traffic_truck", "lorry", 2.4, 8.5, 3.8, 2.9, -2.8, 10000, 190, 1100, 100),
+]
+TRAFFIC_WHEEL = 0.38
+CAR_TORQUE_SHAPE = [[800, 0.6], [1800, 0.9], [3000, 1.0], [4500, 0.95], [6000, 0.7]]
+
+
+def traffic_data(entry):
+    """The vehicle data of one traffic vehicle, in the same model frame as the trucks' (origin on
+    the ground under the front axle): the drawn body's boxes, light engines for the cars and
+    vans, a truck's engine for the buses and lorries."""
+    _, cls, w, length, h, front_axle, rear_axle, mass, kw, torque, top = entry
+    half = w / 2
+    nose, tail = length / 2 - front_axle, -length / 2 - front_axle
+    big = cls in ("bus", "lorry")
+    if cls == "car":  # a low body and the cabin on it
+        cab = _box(-half * 0.9, half * 0.9, 1.0, h, tail + length * 0.25, nose - length * 0.25)
+        body = _box(-half, half, 0.3, 1.0, tail, nose)
+    elif cls == "lorry":  # the cab in front of a tall box
+        cab = _box(-half, half, 0.5, 2.9, nose - 2.2, nose)
+        body = _box(-half, half, 0.6, h, tail, nose - 2.4)
+    else:  # one box, the windscreen at the front
+        cab = _box(-half, half, 0.4, h, nose - 1.5, nose)
+        body = _box(-half, half, 0.4, h, tail, nose - 1.5)
+    engine = {"powerKw": kw, "peakTorque": torque, "engineBrake": 0.2}
+    if big:
+        engine.update({"torqueCurve": TORQUE_SHAPE, "idleRpm": 650, "shiftUpRpm": 1900,
+                       "shiftDownRpm": 1050, "redlineRpm": 2500})
+    else:
+        engine.update({"torqueCurve": CAR_TORQUE_SHAPE, "idleRpm": 800, "shiftUpRpm": 4500,
+                       "shiftDownRpm": 2000, "redlineRpm": 6000})
+    wheelbase = front_axle - rear_axle
+    return {
+        "class": cls,
+        "mass": mass,
+        "centerOfMass": [0, _r(h * 0.4), _r(-wheelbase / 2)],
+        "wheelRadius": TRAFFIC_WHEEL,
+        "track": _r(w - 0.2),
+        "axles": [{"z": 0.0, "steered": True, "driven": False},
+                  {"z": _r(-wheelbase), "steered": False, "driven": True}],
+        "engine": engine,
+        "gears": [6.5, 4.4, 3.0, 2.1, 1.5, 1.1, 0.85] if big else [3.6, 2.2, 1.5, 1.1, 0.85],
+        "reverseGear": 6.0 if big else 3.4,
+        "finalDrive": 3.4 if big else 3.9,
+        "topSpeedKmh": top,
+        # Well inside the tyres' grip: traffic stops without sliding.
+        "brakeForce": round(mass * 6.0),
+        "colliders": {"cab": cab, "body": body},
+        "camera": {"distance": _r(-tail + 6), "height": _r(h + 2),
+                   "lookAt": [0, _r(h * 0.7), _r(-wheelbase / 2)]},
+    }
+
+
 def write_vehicle_data(path):
     table = {"vehicles": {"truck%02d" % i: vehicle_data(i) for i in range(len(TRUCKS))}}
+    table["vehicles"].update({t[0]: traffic_data(t) for t in TRAFFIC})
     lines = ["{", '  "vehicles": {']
     names = sorted(table["vehicles"])
     for n, name in enumerate(names):
@@ -592,6 +679,9 @@ def main():
     for i in range(len(TRUCKS)):
         truck(i).write_glb(os.path.join(MODELS, "truck%02d.glb" % i), "truck%02d" % i)
         written.append("truck%02d.glb" % i)
+        if has_trailer(i):
+            trailer(i).write_glb(os.path.join(MODELS, "truck%02d_trailer.glb" % i),
+                                 "truck%02d_trailer" % i)
     for i in range(len(WHEELS)):
         wheel(i).write_glb(os.path.join(MODELS, "wheel%02d.glb" % i), "wheel%02d" % i)
     write_vehicle_data(os.path.join(CONFIG, "vehicles.json"))

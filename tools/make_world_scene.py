@@ -14,6 +14,7 @@ Object ids the journey and the tests rely on: "truck" (the drivable truck, tag "
 "gps", "destinations" (SeletorDestino), "jobs", "fuel", "station", "toll1"/"toll2",
 "radar1".."radar3", the buttons under "garageUI" and "drivingUI". Run it again after changing
 the map; its output is committed."""
+import heapq
 import importlib.util
 import math
 import pathlib
@@ -27,6 +28,7 @@ ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
 
 TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 12, 11
+TRAILER_LAYER = 13  # "Trailer" in assets/config/physics.json
 # The player's cameras leave out the minimap's route and icons (10 m planes over the truck);
 # the minimap sees those and the traffic.
 WORLD_VIEW = -1 - (1 << ROUTE_LAYER) - (1 << ICON_LAYER)
@@ -65,6 +67,7 @@ FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s of driv
 FUEL_TIME_LAPSE = 50   # the clock's factor while the pump fills: 500 s of filling in 10 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
 CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
+CARGO_KEYS = ["soja", "milho", "cafe", "madeira", "combustivel", "conteiner", "carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
 TRUCK_NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider",
@@ -698,7 +701,39 @@ def cargo_destination(depot, cargo):
     return (depot + 1 + cargo % 2) % 3
 
 
-def depot_objects(t):
+def depot_spot(t):
+    (cx, cz), _ = TOWNS[t]
+    return (cx, 0, cz + 43)
+
+
+def route_metres(points, a, b):
+    """The length of the shortest way along the lanes from the point nearest a to that near b."""
+    start, goal = nearest_point(points, a), nearest_point(points, b)
+    best, todo = {start: 0.0}, [(0.0, start)]
+    while todo:
+        d, p = heapq.heappop(todo)
+        if p == goal:
+            return d
+        if d > best[p]:
+            continue
+        for n in points[p]["neighbours"]:
+            nd = d + math.dist(points[p]["position"], points[n]["position"])
+            if nd < best.get(n, 1e18):
+                best[n] = nd
+                heapq.heappush(todo, (nd, n))
+    raise ValueError(f"no way along the lanes from {a} to {b}")
+
+
+def cargo_caption(button_obj, cargo, destination, metres):
+    """A cargo's button names the cargo, the depot it goes to, the way's length and its pay."""
+    c = button_obj["components"][0]
+    c["captionKey"] = "cargo.offer"
+    c["captionArgs"] = [f"@cargo.{CARGO_KEYS[cargo]}", str(destination + 1),
+                        f"tenths:{metres / 1000:.1f}", f"money:{CARGO_PAY[cargo]}"]
+    return button_obj
+
+
+def depot_objects(t, points):
     (cx, cz), name = TOWNS[t]
     k = t + 1
     panel = f"depotPanel{k}"
@@ -713,7 +748,7 @@ def depot_objects(t):
          "components": [mesh("plane", "PlacaDeposito", (1, 1, 1, 1)),
                         {"type": "CorRandom", "tempoParaTrocar": 2, "velocidadeCor": 2}]},
         # Where the GPS takes the player: the street in front of the depot.
-        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": [cx, 0, cz + 43]},
+        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": list(depot_spot(t))},
         volume(f"depot{k}Zone", f"ZonaDeposito{k}", (cx, 3, cz + 40), (50, 6, 22),
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
@@ -722,10 +757,13 @@ def depot_objects(t):
     ]
     for c in range(7):
         # Taking a cargo here names the depot it goes to and routes the GPS there.
-        objs.append(button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
-                           [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
-                            call("deliveries", "Entregas", "Aceitar", cargo_destination(t, c))],
-                           (-360 + 100 * c, 0, 0)))
+        to = cargo_destination(t, c)
+        offer = button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
+                       [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
+                        call("deliveries", "Entregas", "Aceitar", to)],
+                       (-360 + 100 * c, 0, 0))
+        objs.append(cargo_caption(offer, c, to, route_metres(points, depot_spot(t),
+                                                              depot_spot(to))))
     objs.append(button(f"depot{k}Deliver", "EntregarCarga", panel,
                        [call("jobs", "Trabalho", "EntregarCarga")], (400, 0, 0)))
     return objs
@@ -970,6 +1008,8 @@ def garage_objects():
         objs.append({"id": f"model{i}", "name": f"Modelo {TRUCK_NAMES[i]}", "parent": "showroom",
                      "rotation": [0, 150, 0],
                      "components": [model(f"truck{i:02}", f"Modelo{i}")]})
+        if MODELS.has_trailer(i):
+            objs.append(showroom_trailer(f"model{i}", i))
         for j, (wx, wz) in enumerate([(-HALF_TRACK, 0), (HALF_TRACK, 0),
                                       (-HALF_TRACK, -wheelbase), (HALF_TRACK, -wheelbase)]):
             objs.append({"id": f"model{i}Wheel{j}", "name": "Roda", "parent": f"model{i}",
@@ -982,6 +1022,35 @@ def garage_objects():
 def mount(part):
     """Puts an object at the mount point `part` of the drivable truck's shown body."""
     return {"type": "VehicleMount", "mount": part, "vehicle": "truck"}
+
+
+def showroom_trailer(parent, i):
+    """Truck i's semi-trailer on show behind it, where its fifth wheel holds it."""
+    front, back = MODELS.trailer_span(i)
+    return {"id": f"{parent}Trailer", "name": "Carreta", "parent": parent,
+            "position": r3((0, MODELS.HITCH_HEIGHT, (front + back) / 2)),
+            "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]}
+
+
+def trailer_objects():
+    """The semi-trailer the selected truck pulls, a body of its own on the fifth wheel (layer
+    "Trailer": no trigger sees it, so the rig meets each one once, as its tractor). Its Trailer
+    shows the model of the selected truck's trailer and sizes the body from its data."""
+    x, z = TRUCK_START
+    objs = [
+        {"id": "trailerRig", "name": "Semirreboque", "parent": "drivable",
+         "components": [{"type": "Trailer", "tractor": "truck", "body": "trailer"}]},
+        {"id": "trailer", "name": "Carreta", "parent": "trailerRig", "active": False,
+         "layer": TRAILER_LAYER, "position": [x, TRUCK_Y, z - 8],
+         "components": [{"type": "RigidBody", "mass": 20000, "angularDrag": 0.3},
+                        box((2.5, 2.0, 10.0), center=(0, 1.0, 0))]},
+    ]
+    for i in range(20):
+        if MODELS.has_trailer(i):
+            objs.append({"id": f"trailer{i}", "name": f"truck{i:02}", "parent": "trailer",
+                         "active": False,
+                         "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]})
+    return objs
 
 
 def truck_objects():
@@ -1023,13 +1092,12 @@ def truck_objects():
     model_origin = [0, -REST_Y, FRONT_AXLE]
     for i in range(20):
         _, kind = TRUCK_SHAPES[i]
+        body = {"type": "VehicleModel", "model": f"truck{i:02}"}
+        if kind in ("tank", "trailer"):
+            body["separateTrailer"] = True  # pulled by trailerRig
         objs.append({"id": f"truck{i}", "name": f"Cabine {TRUCK_NAMES[i]}", "parent": "truck",
                      "active": i == 0, "position": model_origin,
-                     "components": [model(f"truck{i:02}", f"Cabine{i}"),
-                                    {"type": "VehicleModel", "model": f"truck{i:02}"}]})
-        if kind in ("tank", "trailer"):
-            # The trailer (with its own axles) is part of the model; this names it for scripts.
-            objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}"})
+                     "components": [model(f"truck{i:02}", f"Cabine{i}"), body]})
     for oid, wx, wz in wheels:
         objs.append({"id": oid, "name": "Roda", "parent": "truck",
                      "position": r3((wx, PHYSICS_WHEEL_RADIUS - TRUCK_Y, wz))})
@@ -1584,10 +1652,11 @@ def world_scene():
          "components": [{"type": "Text", "text": "", "fontSize": 28},
                         {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
     ]
-    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + cameras()
+    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + trailer_objects()
+    objs += cameras()
     objs += road_objects(net) + walls() + towns
     for t in range(3):
-        objs += depot_objects(t)
+        objs += depot_objects(t, points)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
     objs += run_objects() + hud_objects()
     hud_look(objs)

@@ -15,6 +15,7 @@
 // Run-time: Veiculos (how many drive now).
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -26,6 +27,8 @@
 namespace rodovia {
 
 class Trafego;
+class VehicleTable;
+struct VehicleSpec;
 
 class GeradorTrafego : public Component {
   public:
@@ -66,6 +69,9 @@ class GeradorTrafego : public Component {
 
   private:
     void criar();
+    // The vehicle data of a traffic model, from the vehicle table (read once); null (said once
+    // in the log) when the table or the model is missing.
+    const VehicleSpec* dados(const char* model);
     bool livre(Vector3 position) const;
     // With RaioMaximo set: a free point near the player where a new vehicle is not seen
     // appearing and does not drive off ahead of the player.
@@ -82,6 +88,8 @@ class GeradorTrafego : public Component {
     std::vector<SceneObject*> offGrid_;                     // positions no cell holds (not finite)
     long long gridStep_ = -1, gridFrame_ = -1;
     int criados_ = 0;
+    std::shared_ptr<const VehicleTable> tabela_;
+    bool tabelaFalhou_ = false;
 };
 
 template <class F>

@@ -30,6 +30,21 @@ float yawBetween(Vector3 a, Vector3 b) {
 
 }  // namespace
 
+float Trafego::parteDoVolante(float speed, float wheelbase, float lockDegrees) {
+    if (lockDegrees <= 0) return 0;
+    // A turn of radius wheelbase / tan(angle) at speed v pulls v^2 / radius sideways.
+    const float v2 = std::max(speed * speed, 1e-3f);
+    const float angle = std::atan(kAderencia * wheelbase / v2) * kDegrees;
+    return std::min(angle / lockDegrees, 1.0f);
+}
+
+float Trafego::velocidadeNaCurva(float errorDegrees, float metres) {
+    // The arc through the target from the current heading has radius d / (2 sin(error)).
+    const float s = std::abs(std::sin(errorDegrees / kDegrees));
+    if (s < 1e-3f) return 1e9f;
+    return std::sqrt(kAderencia * std::max(metres, 0.1f) / (2 * s));
+}
+
 int Trafego::nextPoint() {
     const RouteSearch& graph = Gerador->gps->search();
     const Ponto& p = graph.pontos()[static_cast<size_t>(Alvo)];
@@ -136,6 +151,7 @@ void Trafego::onPhysicsTick() {
     const float bend = std::min(std::abs(error) / 90.0f, 1.0f);
     const float gap = gapAhead(position, forward);
     float wanted = Gerador->VelocidadeMaxima * Ritmo * (1 - kBendSlowing * bend);
+    wanted = std::min(wanted, velocidadeNaCurva(error, distance(flat(position), flat(target))));
     // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
     wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
     const float door = cederPassagem(position, forward);
@@ -143,7 +159,8 @@ void Trafego::onPhysicsTick() {
     const float speed = vehicle->forwardSpeed();
 
     DriveCommand cmd;
-    cmd.steer = std::clamp(error / kFullLock, -1.0f, 1.0f);
+    const float share = parteDoVolante(std::abs(speed), vehicle->wheelbase(), vehicle->steerLock());
+    cmd.steer = std::clamp(error / kFullLock, -share, share);
     if (speed < wanted - 0.5f)
         cmd.throttle = std::clamp((wanted - speed) / 4, 0.2f, 1.0f);
     else if (speed > wanted + 1.0f)

@@ -4,6 +4,10 @@
 // vehicle ahead (traffic or the player). A vehicle that stands for kStuckSeconds (stuck, or
 // in a jam) is put back on a free road point.
 //
+// It drives within its tyres' grip: the steering it asks for and the speed it takes into a bend
+// keep the sideways pull under kAderencia, and its brakes (from the vehicle data) stop it
+// without sliding.
+//
 // A vehicle found tipped over (its roof more than 60 degrees from up) is put back too.
 //
 // At a junction (the road points where ways branch), one about to enter gives way: it stops
@@ -30,6 +34,13 @@ class Trafego : public Component {
     static constexpr float kStuckSeconds = 15;
     static constexpr float kJunctionMetres = 16;  // round the entry point, what is "inside"
     static constexpr float kStopShortMetres = 6;  // before the entry point, when giving way
+    static constexpr float kAderencia = 3.5f;  // m/s^2 of sideways pull it allows itself
+
+    // The share of the lock (0..1) whose turn at `speed` (m/s) pulls sideways no more than
+    // kAderencia, on a vehicle of that wheelbase (m) and lock (degrees).
+    static float parteDoVolante(float speed, float wheelbase, float lockDegrees);
+    // The fastest (m/s) it may take an arc that turns by `errorDegrees` over `metres`.
+    static float velocidadeNaCurva(float errorDegrees, float metres);
 
     Ref<GeradorTrafego> Gerador;
     int Alvo = -1;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine_types.h"
 #include "engine/core/text_file.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/trailer.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_loader.h"
@@ -146,7 +149,7 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
 
 // One truck of the table on a flat ground (or one sloping `grade` uphill along +z).
 struct Rig {
-    explicit Rig(const std::string& model, float grade = 0) {
+    explicit Rig(const std::string& model, float grade = 0, bool withTrailer = false) {
         WorldOptions o;
         o.assetsDir = kAssets;
         world = std::make_unique<World>(registry(), PreferenceStore::inMemory(), o);
@@ -165,8 +168,21 @@ struct Rig {
             {{"id", "body"},
              {"parent", "truck"},
              {"position", mapTruck().modelOrigin},
-             {"components", {{{"type", "VehicleModel"}, {"model", model}}}}},
+             {"components",
+              {{{"type", "VehicleModel"}, {"model", model}, {"separateTrailer", withTrailer}}}}},
         });
+        if (withTrailer) {
+            objects.push_back(
+                {{"id", "trailerRig"},
+                 {"components",
+                  {{{"type", "Trailer"}, {"tractor", "truck"}, {"body", "trailer"}}}}});
+            objects.push_back(
+                {{"id", "trailer"},
+                 {"parent", "trailerRig"},
+                 {"layer", 13},
+                 {"components",
+                  {{{"type", "RigidBody"}, {"mass", 1000}}, {{"type", "BoxCollider"}}}}});
+        }
         auto loaded = loadSceneJson(json{{"objects", objects}}, "test", registry());
         EXPECT_TRUE(loaded) << loaded.error();
         world->replaceScene(std::move(*loaded));
@@ -176,6 +192,8 @@ struct Rig {
         for (int i = 0; i < steps; ++i) world->frame(0.02f);
     }
     SceneObject& truck() { return *world->findById("truck"); }
+    SceneObject& trailerBody() { return *world->findById("trailer"); }
+    Trailer& trailer() { return *world->findById("trailerRig")->getComponent<Trailer>(); }
     VehicleController& vehicle() { return *truck().getComponent<VehicleController>(); }
     RigidBody& body() { return *truck().getComponent<RigidBody>(); }
     float kmh() { return vehicle().forwardSpeed() * 3.6f; }
@@ -192,9 +210,29 @@ struct Rig {
         }
         return t;
     }
+    // The same, calling `each` before every step.
+    template <class F, class G>
+    float until(F done, G each, float limit) {
+        float t = 0;
+        while (!done() && t < limit) {
+            each();
+            run(1);
+            t += 0.02f;
+        }
+        return t;
+    }
 
     std::unique_ptr<World> world;
 };
+
+// The table's trucks (it holds the traffic's vehicles too, which tests/game/world drives).
+std::vector<std::pair<std::string, const VehicleSpec*>> trucks() {
+    std::vector<std::pair<std::string, const VehicleSpec*>> out;
+    for (const auto& [name, spec] : table().all())
+        if (name.starts_with("truck")) out.emplace_back(name, &spec);
+    EXPECT_EQ(out.size(), 20u);
+    return out;
+}
 
 struct ClassTarget {
     float zeroToSixtyMin, zeroToSixtyMax;
@@ -206,7 +244,8 @@ ClassTarget targetOf(const std::string& vehicleClass) {
 }
 
 TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, truck] : trucks()) {
+        const VehicleSpec& spec = *truck;
         SCOPED_TRACE(name);
         Rig r(name);
         ASSERT_NE(r.vehicle().spec(), nullptr);
@@ -227,6 +266,7 @@ TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
 // skirts between its wheels, the tailgate at the tail of its load with the speaker box inside.
 TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
     for (const auto& [name, spec] : table().all()) {
+        if (!name.starts_with("truck")) continue;  // the road's traffic wears no parts
         SCOPED_TRACE(name);
         const float roof = spec.cab.center.y + spec.cab.size.y / 2;
         const float cabFront = spec.cab.center.z + spec.cab.size.z / 2;
@@ -264,7 +304,8 @@ TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
 
 // The class table: acceleration, top speed, braking, rest and tipping, for every truck.
 TEST(VehicleData, EveryTruckMeetsItsClassTargets) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, truck] : trucks()) {
+        const VehicleSpec& spec = *truck;
         SCOPED_TRACE(name + " (" + spec.vehicleClass + ")");
         const ClassTarget target = targetOf(spec.vehicleClass);
         Rig r(name);
@@ -315,7 +356,7 @@ TEST(VehicleData, EveryTruckMeetsItsClassTargets) {
 }
 
 TEST(VehicleData, TheHandbrakeHoldsEveryTruckOnAFourPercentGrade) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, spec] : trucks()) {
         SCOPED_TRACE(name);
         Rig r(name, 0.04f);
         r.drive(0, 0, 0, true);
@@ -370,6 +411,76 @@ TEST(VehicleData, TheLockNarrowsWithSpeed) {
     r.drive(0.5f, 0, 1);
     r.run(40);
     EXPECT_LT(r.vehicle().steerAngle(), standing * 0.5f);
+}
+
+// A rig with its trailer on the hinge, through a right-angle junction turn at a crawl: the
+// trailer swings out behind the tractor, follows it round and lines up again, its kingpin on
+// the fifth wheel and every wheel down; a rig put elsewhere takes its trailer along.
+TEST(VehicleData, ATrailerFollowsItsTractorThroughARightAngleTurn) {
+    Rig r("truck07", 0, true);
+    ASSERT_TRUE(r.trailer().attached());
+    const VehicleSpec& spec = *table().find("truck07");
+    EXPECT_FLOAT_EQ(r.trailerBody().getComponent<RigidBody>()->mass, spec.trailer->mass);
+    EXPECT_FLOAT_EQ(r.body().mass, spec.mass - spec.trailer->mass) << "the rig weighs the same";
+    const json& o = mapTruck().modelOrigin;
+    const Vector3 hitch =
+        spec.trailer->hitch + Vector3{o[0].get<float>(), o[1].get<float>(), o[2].get<float>()};
+    // The kingpin in the trailer's frame: ahead of its middle, at the hitch's height.
+    const Vector3 kingpin{0, 0, spec.trailer->hitch.z - spec.trailerBox->center.z};
+    auto apart = [&] {
+        return (r.trailerBody().transform.transformPoint(kingpin) -
+                r.truck().transform.transformPoint(hitch))
+            .magnitude();
+    };
+    EXPECT_LT(apart(), 0.05f);
+    // Standing, the rig stays put.
+    const Vector3 parked = r.truck().transform.position();
+    r.run(100);
+    EXPECT_LT((r.truck().transform.position() - parked).magnitude(), 0.03f);
+    EXPECT_LT(r.trailerBody().getComponent<RigidBody>()->velocity().magnitude(), 0.03f);
+
+    const float startYaw = r.truck().transform.eulerAngles().y;
+    auto turned = [&] {
+        float d = r.truck().transform.eulerAngles().y - startYaw;
+        while (d < 0) d += 360;
+        return d;
+    };
+    float most = 0, worstGap = 0, lowestUp = 1;
+    auto watch = [&] {
+        most = std::max(most, std::abs(r.trailer().articulation()));
+        worstGap = std::max(worstGap, apart());
+        lowestUp = std::min(lowestUp, r.trailerBody().transform.up().y);
+    };
+    // Up to 12 km/h, then full right lock until the tractor has turned 90 degrees.
+    r.until([&] { return r.kmh() >= 12; }, [&] { r.drive(0.5f); }, 20);
+    r.until([&] { return turned() >= 90 && turned() < 180; },
+            [&] {
+                r.drive(r.kmh() < 12 ? 0.4f : 0, 0, 1);
+                watch();
+            },
+            30);
+    EXPECT_GE(turned(), 90);
+    EXPECT_GT(most, 20) << "the trailer swings in behind the turning tractor";
+    // Straight on for a while: it lines up behind the tractor again.
+    r.until([] { return false; },
+            [&] {
+                r.drive(r.kmh() < 12 ? 0.4f : 0);
+                watch();
+            },
+            12);
+    EXPECT_LT(std::abs(r.trailer().articulation()), 3);
+    EXPECT_LT(worstGap, 0.1f) << "the kingpin stays on the fifth wheel";
+    EXPECT_GT(lowestUp, 0.97f);
+    EXPECT_EQ(r.vehicle().wheelsOnGround(), r.vehicle().wheelCount());
+
+    // Put elsewhere (a teleport): the trailer comes along in the same step.
+    r.drive(0);
+    r.truck().transform.setPosition(r.truck().transform.position() + Vector3{200, 0, 0});
+    r.run(1);
+    EXPECT_LT(apart(), 0.1f);
+    r.run(100);
+    EXPECT_LT(apart(), 0.1f);
+    EXPECT_LT(std::abs(r.trailer().articulation()), 3);
 }
 
 }  // namespace
