@@ -1408,11 +1408,16 @@ def hud_look(objs):
 def hud_stacks(objs):
     """The top right buttons keep clear of the minimap, and the road's panels of the speed and
     fuel column, however large they are drawn."""
-    panels = ["fuelPanel", "toll1Panel", "toll2Panel", "depotPanel1", "depotPanel2", "depotPanel3"]
+    panels = ["fuelPanel", "toll1Panel", "toll2Panel"]
     for o in objs:
         if o["id"] == "hudTopRight" or o["id"] in panels:
             stack = next(c for c in o["components"] if c["type"] == "Stack")
             stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
+        # A depot's offers are a choice made standing still: over the road, in the middle.
+        if o["id"] in ("depotPanel1", "depotPanel2", "depotPanel3"):
+            stack = next(c for c in o["components"] if c["type"] == "Stack")
+            stack.update({"anchor": "MiddleCenter", "modal": True})
+            stack.pop("offsetY", None)
     # The on-screen steering's two layouts, chosen in the pause panel, after the view's options.
     at = max(i for i, o in enumerate(objs) if o.get("parent") == "pauseView") + 1
     objs[at:at] = [button(f"touchLayout{k}", name, "pauseView",
