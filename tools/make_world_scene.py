@@ -1349,8 +1349,7 @@ def gps_objects(points):
 # The driving HUD's own pieces: the minimap and the lines under it, the fuel icon, the toasts.
 PLACE_KEYS = ["hud.place.town1", "hud.place.town2", "hud.place.town3", "hud.place.depot1",
               "hud.place.depot2", "hud.place.depot3", "hud.place.station", "hud.place.garage"]
-CARGO_KEYS = ["cargo.soja", "cargo.milho", "cargo.cafe", "cargo.madeira", "cargo.combustivel",
-              "cargo.conteiner", "cargo.carros"]
+TOAST_CARGO_KEYS = [f"cargo.{k}" for k in CARGO_KEYS]
 
 
 def hud_objects():
@@ -1378,7 +1377,7 @@ def hud_objects():
         {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
             "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
             "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
-            "Trabalhos": "jobs", "NomesCargas": CARGO_KEYS, "Combustivel": "fuel",
+            "Trabalhos": "jobs", "NomesCargas": TOAST_CARGO_KEYS, "Combustivel": "fuel",
             "Posto": "station"}]},
     ]
 
