@@ -67,7 +67,6 @@ FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s of driv
 FUEL_TIME_LAPSE = 50   # the clock's factor while the pump fills: 500 s of filling in 10 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
 CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
-CARGO_KEYS = ["soja", "milho", "cafe", "madeira", "combustivel", "conteiner", "carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
 TRUCK_NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider",
@@ -725,10 +724,12 @@ def route_metres(points, a, b):
 
 
 def cargo_caption(button_obj, cargo, destination, metres):
-    """A cargo's button names the cargo, the depot it goes to, the way's length and its pay."""
+    """A cargo's button names the cargo, the town whose depot it goes to and its pay: "Soja » 2:
+    R$ 1.600". The way's length along the roads is its third argument: a phone's two rows of
+    buttons under the minimap have no room for it in the words."""
     c = button_obj["components"][0]
     c["captionKey"] = "cargo.offer"
-    c["captionArgs"] = [f"@cargo.{CARGO_KEYS[cargo]}", str(destination + 1),
+    c["captionArgs"] = [f"@{CARGO_KEYS[cargo]}", str(destination + 1),
                         f"tenths:{metres / 1000:.1f}", f"money:{CARGO_PAY[cargo]}"]
     return button_obj
 
@@ -753,7 +754,6 @@ def depot_objects(t, points):
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
          "position": [0, 260, 0]},
-        label(f"depot{k}Title", "Titulo", panel, (0, 60, 0), f"Depósito {name}: cargas"),
     ]
     for c in range(7):
         # Taking a cargo here names the depot it goes to and routes the GPS there.
