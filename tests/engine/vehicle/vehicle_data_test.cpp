@@ -131,6 +131,8 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
          "v.json: /vehicles/t/mounts/skirts/scale: expected scales > 0"},
         {R"({"position": [0, 2.9, -0.5]})", R"({"place": [0, 2.9, -0.5]})",
          "v.json: /vehicles/t/mounts/spoiler/place: unknown key"},
+        {R"({"position": [0, 2.9, -0.5]})", R"({"position": [0, 2.9, -0.5], "on": "roof"})",
+         "v.json: /vehicles/t/mounts/spoiler/on: expected \"trailer\""},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -292,9 +294,12 @@ TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
         const float rear = spec.axles.back().z + spec.wheelRadius;
         EXPECT_LT(skirts.position.z + skirts.scale.z / 2, front);
         EXPECT_GT(skirts.position.z - skirts.scale.z / 2, rear);
-        const BoxSpec all = spec.bounds(true);
-        const float tail = all.center.z - all.size.z / 2;
         const MountSpec lid = mount("tailgate"), speaker = mount("speaker");
+        EXPECT_EQ(lid.onTrailer, speaker.onTrailer);
+        ASSERT_EQ(lid.onTrailer, spec.trailerBox.has_value()) << "a rig's load is its trailer";
+        // A trailer's frame has its origin over the middle of its box.
+        const BoxSpec all = lid.onTrailer ? BoxSpec{{}, spec.trailerBox->size} : spec.bounds(true);
+        const float tail = all.center.z - all.size.z / 2;
         EXPECT_LT(lid.position.z - tail, 0.5f) << "the tailgate closes the tail of the load";
         EXPECT_GT(speaker.position.z, lid.position.z) << "the speaker box stands behind it";
         EXPECT_LT(speaker.position.z - lid.position.z, 0.3f);

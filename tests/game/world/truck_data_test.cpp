@@ -71,8 +71,11 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
                                        {"spoiler", "spoiler"},
                                        {"tailgate", "trunkLid"},
                                        {"speaker", "speakerBox"}}) {
-            const Vector3 at = truck.inverseTransformPoint(s.object(id).transform.position());
-            const Vector3 want = spec.mounts.at(part).position + origin;
+            const MountSpec& m = spec.mounts.at(part);
+            // A rig's tailgate and speaker ride on its trailer's body.
+            const Transform& on = m.onTrailer ? s.object("trailer").transform : truck;
+            const Vector3 at = on.inverseTransformPoint(s.object(id).transform.position());
+            const Vector3 want = m.position + (m.onTrailer ? Vector3{} : origin);
             EXPECT_NEAR((at - want).magnitude(), 0, 0.01) << id;
         }
     }
