@@ -726,7 +726,9 @@ def route_metres(points, a, b):
 
 
 def cargo_caption(button_obj, cargo, destination, metres):
-    """A cargo's button names the cargo, the depot it goes to, the way's length and its pay."""
+    """A cargo's button names the cargo, the town whose depot it goes to and its pay: "Soja » 2:
+    R$ 1.600". The way's length along the roads is its third argument: a phone's two rows of
+    buttons under the minimap have no room for it in the words."""
     c = button_obj["components"][0]
     c["captionKey"] = "cargo.offer"
     c["captionArgs"] = [f"@cargo.{CARGO_KEYS[cargo]}", str(destination + 1),
@@ -754,7 +756,6 @@ def depot_objects(t, points):
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
          "position": [0, 260, 0]},
-        label(f"depot{k}Title", "Titulo", panel, (0, 60, 0), f"Depósito {name}: cargas"),
     ]
     for c in range(7):
         # Taking a cargo here names the depot it goes to and routes the GPS there.
