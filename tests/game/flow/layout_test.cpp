@@ -36,6 +36,11 @@ void show(GameSession& s, const char* id) { s.object(id).setActive(true); }
 
 void drive(GameSession& s) { s.play({frames(2), {{"click", "start0"}}, frames(3)}); }
 
+// A workshop tab, chosen.
+std::function<void(GameSession&)> tab(const char* id) {
+    return [id](GameSession& s) { s.play({frames(2), {{"click", id}}, frames(2)}); };
+}
+
 struct Screenful {
     const char* name;
     const char* scene;
@@ -91,6 +96,18 @@ const std::vector<Screenful>& screens() {
              drive(s);
              s.object("settings").getComponent<Configuracoes>()->Pausar();
              s.play({frames(1)});
+         }},
+        {"workshop wheels", "world_workshop", [](GameSession& s) { s.play({frames(2)}); }},
+        {"workshop side stickers", "world_workshop", tab("enterStickers")},
+        {"workshop door stickers", "world_workshop", tab("enterStickersP1")},
+        {"workshop bonnet stickers", "world_workshop", tab("enterStickersP2")},
+        {"workshop rear stickers", "world_workshop", tab("enterStickersP3")},
+        {"workshop Px part", "world_workshop", tab("enterPx")},
+        {"workshop spoiler", "world_workshop", tab("enterSpoiler")},
+        {"workshop notice", "world_workshop",
+         [](GameSession& s) {
+             s.play({frames(2)});
+             show(s, "noMoney");
          }},
         {"interstitial", "world",
          [](GameSession& s) {
