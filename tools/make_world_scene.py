@@ -1432,6 +1432,11 @@ def hud_look(objs):
             c["enabled"] = False
 
 
+# The cab strip's pictures, each beside its word.
+CAB_ICONS = {"camButton": "camera", "portaButton": "trunk", "doorButton": "door",
+             "hornButton": "horn", "hornStopButton": "hornOff", "mufflerButton": "muffler"}
+
+
 def hud_stacks(objs):
     """The top right buttons keep clear of the minimap, and the road's panels of the speed and
     fuel column, however large they are drawn."""
@@ -1445,6 +1450,9 @@ def hud_stacks(objs):
             stack = next(c for c in o["components"] if c["type"] == "Stack")
             stack.update({"anchor": "MiddleCenter", "modal": True})
             stack.pop("offsetY", None)
+    for o in objs:
+        if o["id"] in CAB_ICONS:
+            next(c for c in o["components"] if c["type"] == "Button")["icon"] = CAB_ICONS[o["id"]]
     # The on-screen steering's two layouts, chosen in the pause panel, after the view's options.
     at = max(i for i, o in enumerate(objs) if o.get("parent") == "pauseView") + 1
     objs[at:at] = [button(f"touchLayout{k}", name, "pauseView",
