@@ -115,6 +115,15 @@ void SettingsPanel::drawPanel(World& world) {
         const std::string name = words.text(keys[i]) + "##pads" + std::to_string(i);
         if (ImGui::RadioButton(name.c_str(), pads == i)) setTouchPads(world, i);
     }
+    ImGui::TextUnformatted(words.text("hud.touchLayout").c_str());
+    const int layout = world.prefs().getInt(SdlInputLayer::kTouchLayoutKey, 0);
+    const char* layouts[] = {"hud.touchButtons", "hud.touchWheel"};
+    for (int i = 0; i < 2; ++i) {
+        if (i) ImGui::SameLine();
+        const std::string name = words.text(layouts[i]) + "##layout" + std::to_string(i);
+        if (ImGui::RadioButton(name.c_str(), layout == i))
+            world.prefs().setInt(SdlInputLayer::kTouchLayoutKey, i);
+    }
     const std::string close = words.text("button.closeAd") + "##close";
     if (ImGui::Button(close.c_str(), ImVec2(-1, 0))) setOpen(false);
     ImGui::End();

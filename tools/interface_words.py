@@ -89,6 +89,9 @@ BUTTONS = {
     "Gráficos médios": "settings.qualityMedium",
     "Gráficos altos": "settings.qualityHigh",
     "Trânsito": "settings.traffic",
+    # The driving screen's own.
+    "ToqueBotoes": "hud.touchButtons",
+    "ToqueVolante": "hud.touchWheel",
 }
 
 # A fixed label's text (a pattern; its groups become the arguments) -> text key.

@@ -3,10 +3,21 @@
 drivable trucks, a start and a buy button per truck, browse buttons, the price label, the
 lock overlay and the buttons to the workshop and the road. Run it again after changing the
 layout or the prices; its output is committed."""
+import importlib.util
 import pathlib
 
 from interface_words import words
 from scene_file import write_scene
+
+def _models():
+    spec = importlib.util.spec_from_file_location(
+        "make_models", pathlib.Path(__file__).resolve().parent / "make_models.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+MODELS = _models()
 
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
@@ -103,6 +114,13 @@ def main():
         objects.append({"id": f"model{i}Body", "name": "Carroceria", "parent": f"model{i}",
                         "position": [0, 0, half],
                         "components": [{"type": "MeshRenderer", "mesh": f"truck{i:02d}"}]})
+        if MODELS.has_trailer(i):
+            # Its semi-trailer (a model of its own) on the fifth wheel.
+            front, back = MODELS.trailer_span(i)
+            objects.append({"id": f"model{i}Trailer", "name": "Carreta", "parent": f"model{i}Body",
+                            "position": [0, MODELS.HITCH_HEIGHT, round((front + back) / 2, 3)],
+                            "components": [{"type": "MeshRenderer",
+                                            "mesh": f"truck{i:02d}_trailer"}]})
         for w, (x, z) in enumerate([(-1.1, half), (1.1, half), (-1.1, -half), (1.1, -half)]):
             objects.append({"id": f"model{i}Wheel{w}", "name": "Roda", "parent": f"model{i}",
                             "position": [x, 0.52, z],

@@ -2,14 +2,19 @@
 """Writes the game's low-poly models (glTF 2.0 binary) and sticker textures (PNG).
 
   assets/models/truck00.glb ... truck19.glb   twenty trucks: cab, chassis, lights, tanks,
-                                              stacks; the big ones pull a trailer
+                                              stacks; the big ones with a fifth wheel
+  assets/models/truckNN_trailer.glb           their semi-trailers, bodies of their own
   assets/models/wheel00.glb ... wheel14.glb   fifteen wheel designs (one wheel, axle along x)
-  assets/models/px.glb, spoiler.glb           the body part and the roof spoiler
+  assets/models/px.glb, px_skirts.glb         the Px body part: roof fairing and side skirts
+  assets/models/spoiler.glb                   the roof spoiler
+  assets/models/tailgate.glb, speaker_box.glb the tailgate and the speaker box behind it
   assets/textures/sticker_<family>_<n>.png    nine designs for each of the four sticker
                                               families (lateral, porta, capo, traseira)
   assets/config/vehicles.json                 each truck's vehicle data, read from the same
                                               shapes: axles, mass, engine, gears, brakes,
-                                              collider boxes, camera framing, its trailer
+                                              collider boxes, camera framing, its trailer,
+                                              where each fitted part goes (its "mounts");
+                                              and the same for the four traffic vehicles
 
 Units are metres, y up, the truck's nose towards +z, wheels left out (the scenes place them),
 the origin on the ground under the middle of the front axle. Every model is symmetric in x, so
@@ -180,6 +185,27 @@ TRUCKS = [
 ]
 
 WIDTH = 2.5
+BAY = 0.7  # the open end of a cargo box, behind its tailgate, where the speaker box stands
+WALL = 0.06
+
+
+def open_bay(m, paint_, y0, y1, z_back):
+    """The last BAY metres of a cargo box: floor, roof and side walls, open at the back (the
+    tailgate closes it) and closed in front by the rest of the box."""
+    z_mid = z_back + BAY / 2
+    m.box(paint_, (0, y0 + WALL / 2, z_mid), (WIDTH, WALL, BAY))
+    m.box(paint_, (0, y1 - WALL / 2, z_mid), (WIDTH, WALL, BAY))
+    for sx in (-1, 1):
+        m.box(paint_, (sx * (WIDTH - WALL) / 2, (y0 + y1) / 2, z_mid), (WALL, y1 - y0, BAY))
+    # The bay's inside is darker, so the speaker box reads against it.
+    m.box(paint((0.25, 0.25, 0.27), 0.0, 0.9), (0, (y0 + y1) / 2, z_back + BAY - 0.01),
+          (WIDTH - 2 * WALL, y1 - y0 - 2 * WALL, 0.02))
+
+
+def side_stripes(m, paint_, y, height, z, length):
+    """A stripe along each side of a box body (not across its open back)."""
+    for sx in (-1, 1):
+        m.box(paint_, (sx * (WIDTH / 2 + 0.005), y, z), (0.02, height, length))
 
 
 def truck(index):
@@ -217,36 +243,64 @@ def truck(index):
     length = deck_front - deck_back
     mid = (deck_front + deck_back) / 2
     if body == "box":
-        m.box(paint((0.92, 0.92, 0.9), 0.1, 0.7), (0, 2.1, mid), (WIDTH, 2.4, length))
-        m.box(accent, (0, 2.1, mid), (WIDTH + 0.02, 0.3, length - 0.4))
+        white = paint((0.92, 0.92, 0.9), 0.1, 0.7)
+        m.box(white, (0, 2.1, mid + BAY / 2), (WIDTH, 2.4, length - BAY))
+        open_bay(m, white, 0.9, 3.3, deck_back)
+        side_stripes(m, accent, 2.1, 0.3, mid, length - 0.4)
     elif body == "flat":
         m.box(paint((0.4, 0.28, 0.15), 0.0, 0.9), (0, 1.0, mid), (WIDTH, 0.15, length))
         m.box(accent, (0, 1.45, deck_front - 0.1), (WIDTH, 0.8, 0.15))
     for sx in (-1, 1):
         m.box(TAIL, (sx * (half - 0.2), 0.8, rear_end - 0.01), (0.3, 0.15, 0.04))
     if body in ("tank", "trailer"):
-        # The fifth wheel, then the trailer from just behind the cab to 9 m further back.
-        m.cylinder(BLACK, (0, 0.95, -wheelbase), 0.5, 0.1, "y", 10)
-        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
-        t_mid = (t_front + t_back) / 2
-        if body == "tank":
-            m.cylinder(CHROME, (0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
-            m.box(STEEL, (0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
-        else:
-            m.box(paint((0.93, 0.93, 0.92), 0.1, 0.7), (0, 2.35, t_mid),
-                  (WIDTH, 2.7, t_front - t_back))
-            m.box(accent, (0, 1.15, t_mid), (WIDTH + 0.02, 0.25, t_front - t_back))
-        for sx in (-1, 1):
-            m.box(TAIL, (sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
-        m.box(STEEL, (0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
-        # The trailer's own two axles ride with it (the scenes place only the truck's wheels).
-        for z in (t_back + 1.4, t_back + 2.6):
-            for sx in (-1, 1):
-                m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), (sx * 1.05, WHEEL_RADIUS, z),
-                           WHEEL_RADIUS, 0.32, "x", 16)
-                m.cylinder(STEEL, (sx * 1.07, WHEEL_RADIUS, z), WHEEL_RADIUS * 0.55, 0.34,
-                           "x", 16)
+        m.cylinder(BLACK, (0, 0.95, -wheelbase), 0.5, 0.1, "y", 10)  # the fifth wheel
     return m
+
+
+HITCH_HEIGHT = 0.95  # the fifth wheel's top over the ground
+
+
+def trailer_span(index):
+    """The trailer's front and back (z in the truck's model frame) behind truck `index`'s cab."""
+    _, _, cab_len, _, _, _ = TRUCKS[index]
+    t_front = 1.2 - cab_len - 0.4
+    return t_front, t_front - 10.5
+
+
+def trailer(index):
+    """The semi-trailer of truck `index` as a body of its own: its origin at the fifth wheel's
+    height over the middle of the trailer, nose towards +z; its two axles ride with it."""
+    _, stripe, _, _, _, body = TRUCKS[index]
+    m = Mesh()
+    accent = paint(stripe, 0.2, 0.45)
+    half = WIDTH / 2
+    t_front, t_back = trailer_span(index)
+    t_mid = (t_front + t_back) / 2
+
+    def at(x, y, z):  # from the truck's model frame to the trailer's
+        return (x, _r(y - HITCH_HEIGHT), _r(z - t_mid))
+
+    if body == "tank":
+        m.cylinder(CHROME, at(0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
+        m.box(STEEL, at(0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
+    else:
+        m.box(paint((0.93, 0.93, 0.92), 0.1, 0.7), at(0, 2.35, t_mid),
+              (WIDTH, 2.7, t_front - t_back))
+        m.box(accent, at(0, 1.15, t_mid), (WIDTH + 0.02, 0.25, t_front - t_back))
+    for sx in (-1, 1):
+        m.box(TAIL, at(sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
+    m.box(STEEL, at(0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
+    for z in (t_back + 1.4, t_back + 2.6):
+        for sx in (-1, 1):
+            m.cylinder(paint((0.05, 0.05, 0.05), 0.0, 0.95), at(sx * 1.05, WHEEL_RADIUS, z),
+                       WHEEL_RADIUS, 0.32, "x", 16)
+            m.cylinder(STEEL, at(sx * 1.07, WHEEL_RADIUS, z), WHEEL_RADIUS * 0.55, 0.34,
+                       "x", 16)
+    return m
+
+
+def has_trailer(index):
+    return TRUCKS[index][5] in ("tank", "trailer")
 
 
 # Fifteen wheels: (rim colour, spoke count, rim share of the radius, tyre width).
@@ -279,25 +333,86 @@ def wheel(index):
     return m
 
 
+def wedge(m, material, width, z_front, z_back, y0, h_front, h_back):
+    """A prism across x: flat bottom at y0, its top rising from h_front (at z_front) to h_back."""
+    x0, x1 = -width / 2, width / 2
+    yf, yb = y0 + h_front, y0 + h_back
+    rise = (h_back - h_front, z_front - z_back)  # the top face's normal, in (y, z)
+    m.quad(material, (x0, yf, z_front), (x1, yf, z_front), (x1, yb, z_back), (x0, yb, z_back),
+           (0, rise[1], -rise[0]))
+    m.quad(material, (x0, y0, z_back), (x1, y0, z_back), (x1, y0, z_front), (x0, y0, z_front),
+           (0, -1, 0))
+    m.quad(material, (x1, y0, z_back), (x0, y0, z_back), (x0, yb, z_back), (x1, yb, z_back),
+           (0, 0, -1))
+    if h_front > 0:
+        m.quad(material, (x0, y0, z_front), (x1, y0, z_front), (x1, yf, z_front),
+               (x0, yf, z_front), (0, 0, 1))
+    for x, n in ((x1, 1), (x0, -1)):
+        a, b, c, d = (x, y0, z_front), (x, y0, z_back), (x, yb, z_back), (x, yf, z_front)
+        if n > 0:
+            m.quad(material, a, b, c, d, (1, 0, 0))
+        else:
+            m.quad(material, d, c, b, a, (-1, 0, 0))
+
+
+PX_PAINT = paint((0.85, 0.86, 0.88), 0.5, 0.3)
+
+
 def px():
-    """The Px body part: a roof fairing with side skirts."""
+    """The Px roof fairing: a wedge rising from the windscreen's top to the cab's back. Its
+    origin is the middle of the roof's front edge; it sinks 3 cm into the roof."""
     m = Mesh()
-    body = paint((0.85, 0.86, 0.88), 0.5, 0.3)
-    m.box(body, (0, 3.2, -0.6), (WIDTH - 0.2, 0.35, 1.6))
-    m.box(body, (0, 3.45, -0.9), (WIDTH - 0.4, 0.2, 1.0))
+    wedge(m, PX_PAINT, WIDTH - 0.2, -0.1, -1.3, -0.03, 0.05, 0.65)
+    m.box(BLACK, (0, 0.3, -1.31), (WIDTH - 0.3, 0.5, 0.02))  # its open back, in shadow
+    return m
+
+
+def px_skirts():
+    """The Px side skirts: a panel each side, 1 m long (the mount stretches it between the
+    axles), its origin at the middle of the gap at the skirts' mid height."""
+    m = Mesh()
     for sx in (-1, 1):
-        m.box(body, (sx * (WIDTH / 2 + 0.04), 0.65, -2.5), (0.06, 0.45, 2.6))
+        m.box(PX_PAINT, (sx * (WIDTH / 2 + 0.03), 0, 0), (0.06, 0.45, 1.0))
+        m.box(BLACK, (sx * (WIDTH / 2 + 0.04), -0.2, 0), (0.05, 0.06, 1.0))
     return m
 
 
 def spoiler():
-    """The spoiler: a wing on two struts over the cab's back edge."""
+    """The spoiler: a wing on two struts standing on the roof, origin where they stand."""
     m = Mesh()
     wing = paint((0.08, 0.08, 0.09), 0.3, 0.4)
-    m.box(wing, (0, 3.55, -1.0), (WIDTH - 0.1, 0.08, 0.5))
+    m.box(wing, (0, 0.44, 0), (WIDTH - 0.1, 0.08, 0.5))
     for sx in (-1, 1):
-        m.box(wing, (sx * 0.8, 3.3, -1.0), (0.08, 0.45, 0.2))
-        m.box(TAIL, (sx * (WIDTH / 2 - 0.1), 3.55, -1.26), (0.3, 0.06, 0.02))
+        m.box(wing, (sx * 0.8, 0.2, 0), (0.08, 0.46, 0.2))
+        m.box(wing, (sx * (WIDTH - 0.1) / 2, 0.38, 0), (0.04, 0.2, 0.52))  # end plates
+        m.box(TAIL, (sx * (WIDTH / 2 - 0.2), 0.44, -0.26), (0.3, 0.06, 0.02))
+    return m
+
+
+def tailgate():
+    """A tailgate 1 m square (the mount stretches it to each body's opening), hinged at its
+    bottom edge at the origin, closed standing up with its outer face towards -z: it drops
+    back to open."""
+    m = Mesh()
+    skin = paint((0.88, 0.88, 0.86), 0.2, 0.6)
+    m.box(skin, (0, 0.5, -0.025), (1.0, 1.0, 0.05))
+    frame = paint((0.45, 0.46, 0.48), 0.5, 0.5)
+    m.box(frame, (0, 0.97, -0.055), (1.0, 0.06, 0.02))
+    m.box(frame, (0, 0.03, -0.055), (1.0, 0.06, 0.02))
+    m.box(frame, (0, 0.5, -0.055), (0.08, 0.9, 0.02))  # the latch bar
+    for sx in (-1, 1):
+        m.box(frame, (sx * 0.48, 0.5, -0.055), (0.04, 0.9, 0.02))
+    return m
+
+
+def speaker_box():
+    """A speaker cabinet 1.2 x 1.0 x 0.45 m; its origin is the middle of its face (towards
+    -z), where the scenes hang the cone that pulses with the music."""
+    m = Mesh()
+    m.box(paint((0.12, 0.12, 0.13), 0.0, 0.85), (0, 0, 0.225), (1.2, 1.0, 0.45))
+    m.cylinder(CHROME, (0, 0, -0.005), 0.4, 0.02, "z", 16)  # the cone's ring
+    for sx in (-1, 1):
+        m.cylinder(BLACK, (sx * 0.45, 0.36, -0.01), 0.07, 0.02, "z", 10)  # tweeters
     return m
 
 
@@ -367,11 +482,11 @@ def vehicle_data(index):
     length_behind = -rear_end
     top_y = cab_h + 0.5
     if heavy:
-        t_front, t_back = cab_back - 0.4, cab_back - 0.4 - 10.5
+        t_front, t_back = trailer_span(index)
         data["colliders"]["trailer"] = _box(-half, half, 1.0, 3.7 if body == "trailer" else 3.05,
                                             t_back, t_front)
         data["trailer"] = {
-            "hitch": [0, 0.95, _r(-wheelbase)],
+            "hitch": [0, HITCH_HEIGHT, _r(-wheelbase)],
             "axles": [{"z": _r(t_back + 2.6)}, {"z": _r(t_back + 1.4)}],
             "mass": round(mass * 0.7),
         }
@@ -382,11 +497,117 @@ def vehicle_data(index):
     distance = length_behind + 6.0
     data["camera"] = {"distance": _r(distance), "height": _r(top_y + 0.2 * distance),
                       "lookAt": [0, _r(cab_h * 0.8), _r(-wheelbase / 2)]}
+    data["mounts"] = mounts(index)
     return data
+
+
+def mounts(index):
+    """Where the fitted parts go on truck `index` (see the part models above): the Px fairing
+    on the roof's front edge, its skirts between the axles, the spoiler at the roof's back, the
+    tailgate closing the back of the load and the speaker box behind it."""
+    _, _, cab_len, cab_h, wheelbase, body = TRUCKS[index]
+    front = 1.2
+    cab_back = front - cab_len
+    rear_end = -(wheelbase + 1.4)
+    roof_back = cab_h + (0.5 if cab_len >= 2.3 else 0)  # the sleeper box stands 0.5 m higher
+    gap = wheelbase - 2 * 0.62  # between the tyres, with room for them to steer
+
+    def at(p, scale=None):
+        out = {"position": [_r(c) for c in p]}
+        if scale:
+            out["scale"] = [_r(c) for c in scale]
+        return out
+
+    if body in ("box", "trailer"):
+        # A door across the box's open back, and the speaker box at the front of that bay.
+        y0, y1, back = ((0.9, 3.3, rear_end) if body == "box"
+                        else (1.0, 3.7, cab_back - 0.4 - 10.5))
+        lid = at((0, y0 + WALL, back), (WIDTH - 0.04, y1 - y0 - WALL, 1))
+        speaker = at((0, y0 + WALL + 0.48, back + BAY - 0.47))
+    elif body == "flat":
+        # A drop side across the bed's back, the speaker box standing on the bed before it.
+        lid = at((0, 1.07, rear_end + 0.03), (WIDTH, 0.5, 1))
+        speaker = at((0, 1.07 + 0.5, rear_end + 0.15))
+    elif body == "none":
+        # The tractor carries the speaker box on its chassis, with a door of its own.
+        lid = at((0, 0.9, rear_end + 0.35), (1.2, 1.0, 1))
+        speaker = at((0, 1.4, rear_end + 0.4))
+    else:
+        # Under the tank's tail, between the trailer's wheels and its lights, a small one.
+        back = cab_back - 0.4 - 10.5
+        lid = at((0, 0.22, back + 0.1), (0.66, 0.55, 1))
+        speaker = at((0, 0.495, back + 0.15), (0.55, 0.55, 0.55))
+    return {
+        "px": at((0, cab_h, front - 0.05)),
+        "pxSkirts": at((0, 0.62, -wheelbase / 2), (1, 1, gap)),
+        "spoiler": at((0, roof_back - 0.02, cab_back + 0.35)),
+        "tailgate": lid,
+        "speaker": speaker,
+    }
+
+
+# The road's traffic, as tools/world_art.py draws it: (model, class, width, length, height,
+# front and rear axle z about the body's middle, mass, engine kW, peak torque, governed top
+# speed). The drawn tyres are 0.38 m; every one drives on two axles, the rear one driven.
+TRAFFIC = [
+    ("traffic_car", "car", 1.8, 4.3, 1.6, 1.35, -1.35, 1200, 70, 150, 150),
+    ("traffic_van", "van", 2.0, 5.0, 2.75, 1.6, -1.7, 2200, 95, 300, 130),
+    ("traffic_bus", "bus", 2.5, 11.0, 3.4, 3.6, -3.2, 11000, 210, 1300, 100),
+    ("traffic_truck", "lorry", 2.4, 8.5, 3.8, 2.9, -2.8, 10000, 190, 1100, 100),
+]
+TRAFFIC_WHEEL = 0.38
+CAR_TORQUE_SHAPE = [[800, 0.6], [1800, 0.9], [3000, 1.0], [4500, 0.95], [6000, 0.7]]
+
+
+def traffic_data(entry):
+    """The vehicle data of one traffic vehicle, in the same model frame as the trucks' (origin on
+    the ground under the front axle): the drawn body's boxes, light engines for the cars and
+    vans, a truck's engine for the buses and lorries."""
+    _, cls, w, length, h, front_axle, rear_axle, mass, kw, torque, top = entry
+    half = w / 2
+    nose, tail = length / 2 - front_axle, -length / 2 - front_axle
+    big = cls in ("bus", "lorry")
+    if cls == "car":  # a low body and the cabin on it
+        cab = _box(-half * 0.9, half * 0.9, 1.0, h, tail + length * 0.25, nose - length * 0.25)
+        body = _box(-half, half, 0.3, 1.0, tail, nose)
+    elif cls == "lorry":  # the cab in front of a tall box
+        cab = _box(-half, half, 0.5, 2.9, nose - 2.2, nose)
+        body = _box(-half, half, 0.6, h, tail, nose - 2.4)
+    else:  # one box, the windscreen at the front
+        cab = _box(-half, half, 0.4, h, nose - 1.5, nose)
+        body = _box(-half, half, 0.4, h, tail, nose - 1.5)
+    engine = {"powerKw": kw, "peakTorque": torque, "engineBrake": 0.2}
+    if big:
+        engine.update({"torqueCurve": TORQUE_SHAPE, "idleRpm": 650, "shiftUpRpm": 1900,
+                       "shiftDownRpm": 1050, "redlineRpm": 2500})
+    else:
+        engine.update({"torqueCurve": CAR_TORQUE_SHAPE, "idleRpm": 800, "shiftUpRpm": 4500,
+                       "shiftDownRpm": 2000, "redlineRpm": 6000})
+    wheelbase = front_axle - rear_axle
+    return {
+        "class": cls,
+        "mass": mass,
+        "centerOfMass": [0, _r(h * 0.4), _r(-wheelbase / 2)],
+        "wheelRadius": TRAFFIC_WHEEL,
+        "track": _r(w - 0.2),
+        "axles": [{"z": 0.0, "steered": True, "driven": False},
+                  {"z": _r(-wheelbase), "steered": False, "driven": True}],
+        "engine": engine,
+        "gears": [6.5, 4.4, 3.0, 2.1, 1.5, 1.1, 0.85] if big else [3.6, 2.2, 1.5, 1.1, 0.85],
+        "reverseGear": 6.0 if big else 3.4,
+        "finalDrive": 3.4 if big else 3.9,
+        "topSpeedKmh": top,
+        # Well inside the tyres' grip: traffic stops without sliding.
+        "brakeForce": round(mass * 6.0),
+        "colliders": {"cab": cab, "body": body},
+        "camera": {"distance": _r(-tail + 6), "height": _r(h + 2),
+                   "lookAt": [0, _r(h * 0.7), _r(-wheelbase / 2)]},
+    }
 
 
 def write_vehicle_data(path):
     table = {"vehicles": {"truck%02d" % i: vehicle_data(i) for i in range(len(TRUCKS))}}
+    table["vehicles"].update({t[0]: traffic_data(t) for t in TRAFFIC})
     lines = ["{", '  "vehicles": {']
     names = sorted(table["vehicles"])
     for n, name in enumerate(names):
@@ -458,11 +679,15 @@ def main():
     for i in range(len(TRUCKS)):
         truck(i).write_glb(os.path.join(MODELS, "truck%02d.glb" % i), "truck%02d" % i)
         written.append("truck%02d.glb" % i)
+        if has_trailer(i):
+            trailer(i).write_glb(os.path.join(MODELS, "truck%02d_trailer.glb" % i),
+                                 "truck%02d_trailer" % i)
     for i in range(len(WHEELS)):
         wheel(i).write_glb(os.path.join(MODELS, "wheel%02d.glb" % i), "wheel%02d" % i)
     write_vehicle_data(os.path.join(CONFIG, "vehicles.json"))
-    px().write_glb(os.path.join(MODELS, "px.glb"), "px")
-    spoiler().write_glb(os.path.join(MODELS, "spoiler.glb"), "spoiler")
+    for name, make in (("px", px), ("px_skirts", px_skirts), ("spoiler", spoiler),
+                       ("tailgate", tailgate), ("speaker_box", speaker_box)):
+        make().write_glb(os.path.join(MODELS, name + ".glb"), name)
     for f, family in enumerate(FAMILIES):
         for n in range(9):
             size, pixel = sticker(f, n)

@@ -14,6 +14,7 @@ Object ids the journey and the tests rely on: "truck" (the drivable truck, tag "
 "gps", "destinations" (SeletorDestino), "jobs", "fuel", "station", "toll1"/"toll2",
 "radar1".."radar3", the buttons under "garageUI" and "drivingUI". Run it again after changing
 the map; its output is committed."""
+import heapq
 import importlib.util
 import math
 import pathlib
@@ -27,6 +28,7 @@ ROOT = TOOLS.parent
 SCENES = ROOT / "assets" / "scenes"
 
 TRIGGERS, TRAFFIC, ROUTE_LAYER, ICON_LAYER, BARRIERS = 10, 9, 8, 12, 11
+TRAILER_LAYER = 13  # "Trailer" in assets/config/physics.json
 # The player's cameras leave out the minimap's route and icons (10 m planes over the truck);
 # the minimap sees those and the traffic.
 WORLD_VIEW = -1 - (1 << ROUTE_LAYER) - (1 << ICON_LAYER)
@@ -60,10 +62,12 @@ RADARS = [("radar1", "H1", 0.62, 80.0, 150.0), ("radar2", "H2", 0.70, 60.0, 200.
           ("radar3", "H3", 0.50, 100.0, 250.0)]
 STATION = ("H3", 0.14)
 GROUND_CENTRE, GROUND_SIZE = (650.0, 600.0), 4000.0
-FUEL_PRICE = 1.0
-FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s
+FUEL_PRICE = 6.0       # per gauge unit: a fill at 60 frames a second costs 100 times this
+FUEL_RATE = 0.2        # gauge units per second: a full tank lasts 500 s of driving
+FUEL_TIME_LAPSE = 50   # the clock's factor while the pump fills: 500 s of filling in 10 s
 CARGO_PAY = [1600, 2400, 3000, 4000, 5000, 6400, 8000]
 CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner", "Carros"]
+CARGO_KEYS = ["soja", "milho", "cafe", "madeira", "combustivel", "conteiner", "carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
 TRUCK_NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider",
@@ -106,7 +110,6 @@ def _art():
 ART = _art()
 # (wheelbase, body kind) of each truck model.
 TRUCK_SHAPES = [(t[4], t[5]) for t in MODELS.TRUCKS]
-PX_FORWARD = 0.7
 STICKER_TEXTURES = ["lateral", "porta", "capo", "traseira"]  # same order as STICKER_FAMILIES
 # Where each family sits, in the truck model's frame (origin on the ground under the front
 # axle): the cab's rear side panel and door on both sides, the nose above the grille, and the
@@ -698,7 +701,39 @@ def cargo_destination(depot, cargo):
     return (depot + 1 + cargo % 2) % 3
 
 
-def depot_objects(t):
+def depot_spot(t):
+    (cx, cz), _ = TOWNS[t]
+    return (cx, 0, cz + 43)
+
+
+def route_metres(points, a, b):
+    """The length of the shortest way along the lanes from the point nearest a to that near b."""
+    start, goal = nearest_point(points, a), nearest_point(points, b)
+    best, todo = {start: 0.0}, [(0.0, start)]
+    while todo:
+        d, p = heapq.heappop(todo)
+        if p == goal:
+            return d
+        if d > best[p]:
+            continue
+        for n in points[p]["neighbours"]:
+            nd = d + math.dist(points[p]["position"], points[n]["position"])
+            if nd < best.get(n, 1e18):
+                best[n] = nd
+                heapq.heappush(todo, (nd, n))
+    raise ValueError(f"no way along the lanes from {a} to {b}")
+
+
+def cargo_caption(button_obj, cargo, destination, metres):
+    """A cargo's button names the cargo, the depot it goes to, the way's length and its pay."""
+    c = button_obj["components"][0]
+    c["captionKey"] = "cargo.offer"
+    c["captionArgs"] = [f"@cargo.{CARGO_KEYS[cargo]}", str(destination + 1),
+                        f"tenths:{metres / 1000:.1f}", f"money:{CARGO_PAY[cargo]}"]
+    return button_obj
+
+
+def depot_objects(t, points):
     (cx, cz), name = TOWNS[t]
     k = t + 1
     panel = f"depotPanel{k}"
@@ -713,7 +748,7 @@ def depot_objects(t):
          "components": [mesh("plane", "PlacaDeposito", (1, 1, 1, 1)),
                         {"type": "CorRandom", "tempoParaTrocar": 2, "velocidadeCor": 2}]},
         # Where the GPS takes the player: the street in front of the depot.
-        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": [cx, 0, cz + 43]},
+        {"id": f"depot{k}Spot", "name": f"Destino Depósito {k}", "position": list(depot_spot(t))},
         volume(f"depot{k}Zone", f"ZonaDeposito{k}", (cx, 3, cz + 40), (50, 6, 22),
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
@@ -722,10 +757,13 @@ def depot_objects(t):
     ]
     for c in range(7):
         # Taking a cargo here names the depot it goes to and routes the GPS there.
-        objs.append(button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
-                           [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
-                            call("deliveries", "Entregas", "Aceitar", cargo_destination(t, c))],
-                           (-360 + 100 * c, 0, 0)))
+        to = cargo_destination(t, c)
+        offer = button(f"depot{k}Cargo{c + 1}", f"Carga {CARGO_NAMES[c]}", panel,
+                       [call("jobs", "Trabalho", f"SetCarga{c + 1}"),
+                        call("deliveries", "Entregas", "Aceitar", to)],
+                       (-360 + 100 * c, 0, 0))
+        objs.append(cargo_caption(offer, c, to, route_metres(points, depot_spot(t),
+                                                              depot_spot(to))))
     objs.append(button(f"depot{k}Deliver", "EntregarCarga", panel,
                        [call("jobs", "Trabalho", "EntregarCarga")], (400, 0, 0)))
     return objs
@@ -970,12 +1008,48 @@ def garage_objects():
         objs.append({"id": f"model{i}", "name": f"Modelo {TRUCK_NAMES[i]}", "parent": "showroom",
                      "rotation": [0, 150, 0],
                      "components": [model(f"truck{i:02}", f"Modelo{i}")]})
+        if MODELS.has_trailer(i):
+            objs.append(showroom_trailer(f"model{i}", i))
         for j, (wx, wz) in enumerate([(-HALF_TRACK, 0), (HALF_TRACK, 0),
                                       (-HALF_TRACK, -wheelbase), (HALF_TRACK, -wheelbase)]):
             objs.append({"id": f"model{i}Wheel{j}", "name": "Roda", "parent": f"model{i}",
                          "position": r3((wx, MODEL_WHEEL_RADIUS, wz)),
                          "rotation": [0, 180 if wx < 0 else 0, 0],
                          "components": [model("wheel00", "RodaVitrine")]})
+    return objs
+
+
+def mount(part):
+    """Puts an object at the mount point `part` of the drivable truck's shown body."""
+    return {"type": "VehicleMount", "mount": part, "vehicle": "truck"}
+
+
+def showroom_trailer(parent, i):
+    """Truck i's semi-trailer on show behind it, where its fifth wheel holds it."""
+    front, back = MODELS.trailer_span(i)
+    return {"id": f"{parent}Trailer", "name": "Carreta", "parent": parent,
+            "position": r3((0, MODELS.HITCH_HEIGHT, (front + back) / 2)),
+            "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]}
+
+
+def trailer_objects():
+    """The semi-trailer the selected truck pulls, a body of its own on the fifth wheel (layer
+    "Trailer": no trigger sees it, so the rig meets each one once, as its tractor). Its Trailer
+    shows the model of the selected truck's trailer and sizes the body from its data."""
+    x, z = TRUCK_START
+    objs = [
+        {"id": "trailerRig", "name": "Semirreboque", "parent": "drivable",
+         "components": [{"type": "Trailer", "tractor": "truck", "body": "trailer"}]},
+        {"id": "trailer", "name": "Carreta", "parent": "trailerRig", "active": False,
+         "layer": TRAILER_LAYER, "position": [x, TRUCK_Y, z - 8],
+         "components": [{"type": "RigidBody", "mass": 20000, "angularDrag": 0.3},
+                        box((2.5, 2.0, 10.0), center=(0, 1.0, 0))]},
+    ]
+    for i in range(20):
+        if MODELS.has_trailer(i):
+            objs.append({"id": f"trailer{i}", "name": f"truck{i:02}", "parent": "trailer",
+                         "active": False,
+                         "components": [model(f"truck{i:02}_trailer", f"Carreta{i}")]})
     return objs
 
 
@@ -1018,13 +1092,12 @@ def truck_objects():
     model_origin = [0, -REST_Y, FRONT_AXLE]
     for i in range(20):
         _, kind = TRUCK_SHAPES[i]
+        body = {"type": "VehicleModel", "model": f"truck{i:02}"}
+        if kind in ("tank", "trailer"):
+            body["separateTrailer"] = True  # pulled by trailerRig
         objs.append({"id": f"truck{i}", "name": f"Cabine {TRUCK_NAMES[i]}", "parent": "truck",
                      "active": i == 0, "position": model_origin,
-                     "components": [model(f"truck{i:02}", f"Cabine{i}"),
-                                    {"type": "VehicleModel", "model": f"truck{i:02}"}]})
-        if kind in ("tank", "trailer"):
-            # The trailer (with its own axles) is part of the model; this names it for scripts.
-            objs.append({"id": f"trailer{i}", "name": "Carreta", "parent": f"truck{i}"})
+                     "components": [model(f"truck{i:02}", f"Cabine{i}"), body]})
     for oid, wx, wz in wheels:
         objs.append({"id": oid, "name": "Roda", "parent": "truck",
                      "position": r3((wx, PHYSICS_WHEEL_RADIUS - TRUCK_Y, wz))})
@@ -1045,13 +1118,16 @@ def truck_objects():
             objs.append({"id": oid, "name": f"{fam} {k + 1}", "parent": "truck",
                          "active": False})
             objs += sticker_planes(oid, f, k)
+    # The Px part and the spoiler fit whichever body is shown: each piece goes to its mount
+    # point in that model's data (VehicleMount), so it sits on that cab and between its axles.
     objs += [
-        # The Px skirts fit between the controller's axles 0.7 m further forward than the
-        # model puts them (it has them behind a longer wheelbase's front wheel).
-        {"id": "pxPart", "name": "Px", "parent": "truck", "active": False,
-         "position": r3(add(model_origin, (0, 0, PX_FORWARD))), "components": [model("px", "Px")]},
+        {"id": "pxPart", "name": "Px", "parent": "truck", "active": False},
+        {"id": "pxRoof", "name": "PxTeto", "parent": "pxPart",
+         "components": [model("px", "Px"), mount("px")]},
+        {"id": "pxSkirts", "name": "PxSaias", "parent": "pxPart",
+         "components": [model("px_skirts", "PxSaias"), mount("pxSkirts")]},
         {"id": "spoiler", "name": "Aerofolio", "parent": "truck", "active": False,
-         "position": model_origin, "components": [model("spoiler", "Aerofolio")]},
+         "components": [model("spoiler", "Aerofolio"), mount("spoiler")]},
     ]
     # Each cargo its own model, on the bed behind the cab (the bed is 1.2 m over the ground).
     for k, name in enumerate(ART.CARGO_FILES):
@@ -1270,6 +1346,80 @@ def gps_objects(points):
     return objs
 
 
+# The driving HUD's own pieces: the minimap and the lines under it, the fuel icon, the toasts.
+PLACE_KEYS = ["hud.place.town1", "hud.place.town2", "hud.place.town3", "hud.place.depot1",
+              "hud.place.depot2", "hud.place.depot3", "hud.place.station", "hud.place.garage"]
+CARGO_KEYS = ["cargo.soja", "cargo.milho", "cargo.cafe", "cargo.madeira", "cargo.combustivel",
+              "cargo.conteiner", "cargo.carros"]
+
+
+def hud_objects():
+    def line(oid, name, size):
+        o = label(oid, name, "drivingUI", (0, 0, 0), size=size)
+        o["components"][0]["color"] = [1, 1, 1, 1]
+        return o
+    toast = line("toast", "Aviso", 30)
+    return [
+        {"id": "minimapView", "name": "MinimapaTela", "parent": "drivingUI",
+         "components": [{"type": "MapView", "width": 320, "height": 220, "span": 500}]},
+        line("routeInfo", "Rota", 20),
+        line("nextTurn", "ProximaCurva", 20),
+        {"id": "fuelIcon", "name": "IconeCombustivel", "parent": "drivingUI",
+         "components": [{"type": "Icon", "icon": "fuel", "color": [1, 0.75, 0.2, 1],
+                         "size": 36}]},
+        toast,
+        {"id": "minimapFeed", "name": "MapaGPS", "parent": "drivingUI", "components": [{
+            "type": "MapaGPS", "gps": "gps", "Mapa": "minimapView", "Velocimetro": "truck",
+            "Lugares": [d for d, _ in DESTINATIONS], "NomesLugares": PLACE_KEYS, "Cidades": 3,
+            "Destino": "routeInfo", "ProximaCurva": "nextTurn", "VelocidadePlanejada": 40}]},
+        {"id": "touchLayout", "name": "ControlesToque",
+         "components": [{"type": "ControlesToque", "Layout": 0}]},
+        {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
+            "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
+            "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
+            "Trabalhos": "jobs", "NomesCargas": CARGO_KEYS, "Combustivel": "fuel",
+            "Posto": "station"}]},
+    ]
+
+
+def hud_look(objs):
+    """The speed in large white figures; the 3D minimap's camera gives way to the drawn map."""
+    byid = {o["id"]: o for o in objs}
+    # Bottom right, top to bottom: the fuel icon over its gauge, then the speed.
+    objs.remove(byid["fuelIcon"])
+    objs.remove(byid["speed"])
+    at = objs.index(byid["fuelGauge"])
+    objs[at:at + 1] = [byid["fuelIcon"], byid["fuelGauge"], byid["speed"]]
+    wallet = byid["wallet"]["components"][0]
+    wallet["fontSize"] = 34
+    wallet["color"] = [1, 1, 1, 1]
+    speed = byid["speed"]["components"][0]
+    speed["fontSize"] = 56
+    speed["color"] = [1, 1, 1, 1]
+    warning = byid["fuelWarning"]["components"][0]
+    warning["fontSize"] = 36
+    warning["color"] = [1, 0.35, 0.25, 1]
+    for c in byid["minimapCam"]["components"]:
+        if c["type"] == "Camera":
+            c["enabled"] = False
+
+
+def hud_stacks(objs):
+    """The top right buttons keep clear of the minimap, and the road's panels of the speed and
+    fuel column, however large they are drawn."""
+    panels = ["fuelPanel", "toll1Panel", "toll2Panel", "depotPanel1", "depotPanel2", "depotPanel3"]
+    for o in objs:
+        if o["id"] == "hudTopRight" or o["id"] in panels:
+            stack = next(c for c in o["components"] if c["type"] == "Stack")
+            stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
+    # The on-screen steering's two layouts, chosen in the pause panel (on the line of the
+    # unit, the frame rate and the keys).
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
+    objs[at:at] = [button(f"touchLayout{k}", name, "pauseView",
+                          [call("touchLayout", "ControlesToque", "Definir", k)], (0, 0, 0))
+                   for k, name in enumerate(["ToqueBotoes", "ToqueVolante"])]
+
+
 def place_spots(objs, points):
     """Town spots (teleport targets, destinations) on the lane points nearest to them."""
     spots = {}
@@ -1293,6 +1443,25 @@ def place_spots(objs, points):
                      "position": r3(add(spots[f"town{t + 1}Spot"], (0, TRUCK_Y + 0.3, 0)))})
 
 
+def fit_truck_parts(objs):
+    """The tailgate and the speaker box as models at their mount points on the shown body: the
+    tailgate closes the back of the load and drops open; the speaker box stands behind it, its
+    cone on the face towards the tail."""
+    byid = {o["id"]: o for o in objs}
+    lid = byid["trunkLid"]
+    lid.pop("position")
+    lid.pop("scale")
+    lid["components"] = [model("tailgate", "Tampa"), mount("tailgate")]
+    box = byid["speakerBox"]
+    box.pop("position")
+    box.pop("rotation")
+    box["components"] = [model("speaker_box", "CaixaSom")] + box["components"] + [
+        mount("speaker")]
+    cone = byid["speakerCone"]
+    cone["rotation"] = [90, 0, 0]
+    cone["scale"] = [0.7, 0.04, 0.7]
+
+
 def effects_objects(culled):
     """The driving drive's lights, speaker and cab controls, on the world's truck."""
     spec = importlib.util.spec_from_file_location("driving_scene_extras",
@@ -1300,6 +1469,7 @@ def effects_objects(culled):
     extras = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(extras)
     objs = extras._lights() + extras._speaker() + extras._cab_controls()
+    fit_truck_parts(objs)
     for o in objs:
         if o.get("parent") == "canvas":
             o["parent"] = "drivingUI"
@@ -1362,9 +1532,10 @@ def run_objects():
             "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
         {"id": "recover", "name": "Recuperar", "parent": "drivable", "components": [{
             "type": "Recuperar", "Veiculo": "truck", "gps": "gps", "Tela": "recoverFade"}]},
-        # An empty tank cuts the engine; the pump holds the truck while it fills.
+        # An empty tank cuts the engine; the pump holds the truck while it fills, in a time lapse.
         {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
-            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck"}]},
+            "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck",
+            "AceleraTempo": FUEL_TIME_LAPSE}]},
         {"id": "deliveries", "name": "Entregas", "components": [{
             "type": "Entregas", "Trabalhos": "jobs", "Seletor": "destinations",
             "Entregar": [f"depot{k}Deliver" for k in (1, 2, 3)],
@@ -1375,7 +1546,8 @@ def run_objects():
         {"id": "traffic", "name": "Trafego", "parent": "drivable", "components": [{
             # 72 km/h: on the highways the cars keep ahead of a truck that keeps the limits.
             "type": "GeradorTrafego", "gps": "gps", "Jogador": "truck", "Quantidade": 20,
-            "VelocidadeMaxima": 20, "DistanciaVisivel": 250}]},
+            "VelocidadeMaxima": 20, "DistanciaVisivel": 250,
+            "RaioMaximo": 700}]},
         {"id": "settings", "name": "Configuracoes", "components": [{
             "type": "Configuracoes", "Velocimetro": "truck",
             "Radares": [r[0] for r in RADARS], "Veiculo": "truck", "Gerador": "traffic",
@@ -1480,14 +1652,17 @@ def world_scene():
          "components": [{"type": "Text", "text": "", "fontSize": 28},
                         {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
     ]
-    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + cameras()
+    objs += garage_ui() + driving_ui() + garage_objects() + truck_objects() + trailer_objects()
+    objs += cameras()
     objs += road_objects(net) + walls() + towns
     for t in range(3):
-        objs += depot_objects(t)
+        objs += depot_objects(t, points)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
-    objs += run_objects()
+    objs += run_objects() + hud_objects()
+    hud_look(objs)
     place_spots(objs, points)
     arrange_interface(objs)
+    hud_stacks(objs)
     MODEL_FILES["terrain.glb"] = ART.terrain_glb(GROUND_CENTRE, GROUND_SIZE,
                                                  lambda x, z: open_distance(net, x, z))
     return {"name": "world", "objects": objs}, points
@@ -1522,10 +1697,13 @@ INTERFACE_STACKS = [
                                                            "truckStats"]),
     ("garagePrice", "garageBottom", "LowerCenter", True, 0, 0, ["price", "owned"]),
     ("garageStart", "garageBottom", "LowerCenter", True, 0, 0, [f"start{i}" for i in range(20)]),
+    # The minimap in the top right corner, the buttons to its left.
+    ("hudMap", "drivingUI", "UpperRight", True, 0, 0, ["minimapView", "routeInfo", "nextTurn"]),
     ("hudTopRight", "drivingUI", "UpperRight", False, 0, 0,
      ["recoverButton", "gpsButton", "pauseButton"]),
-    ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90, ["fuelWarning", "fineWarning"]),
-    ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["speed", "fuelGauge"]),
+    ("hudMessages", "drivingUI", "UpperCenter", True, 0, 90,
+     ["fuelWarning", "fineWarning", "toast"]),
+    ("hudSpeed", "drivingUI", "LowerRight", True, 0, 0, ["fuelIcon", "fuelGauge", "speed"]),
     ("hudCab", "drivingUI", "LowerLeft", False, 0, 0,
      ["camButton", "portaButton", "doorButton", "hornButton", "hornStopButton",
       "mufflerButton"]),
@@ -1620,12 +1798,19 @@ def workshop_scene():
             oid = module.sticker_id(suffix, k)
             here = byid[oid]["position"]
             scene["objects"] += sticker_planes(oid, f, k, sub(origin, tuple(here)), 4.6)
+    # The parts stand at truck 15's own mount points.
+    mounts = MODELS.mounts(15)
+    pieces = {"Px": [("px", "px"), ("px_skirts", "pxSkirts")], "Spoiler": [("spoiler", "spoiler")]}
     for suffix, _, _, _, pos in module.ADD_ONS:
         oid = f"{suffix[0].lower()}{suffix[1:]}0"
-        name = "px" if suffix == "Px" else "spoiler"
-        scene["objects"].append({"id": f"{oid}Model", "name": name, "parent": oid,
-                                 "position": r3(sub(origin, pos)),
-                                 "components": [model(name, name.capitalize())]})
+        for n, (name, where) in enumerate(pieces[suffix]):
+            at = mounts[where]
+            part = {"id": f"{oid}Model" + ("" if n == 0 else str(n)), "name": name,
+                    "parent": oid, "position": r3(sub(add(origin, tuple(at["position"])), pos)),
+                    "components": [model(name, name.capitalize())]}
+            if "scale" in at:
+                part["scale"] = at["scale"]
+            scene["objects"].append(part)
     return scene
 
 

@@ -56,6 +56,7 @@ nlohmann::json journeyJson(const JourneyResult& r) {
             {"deliveries", r.deliveries},
             {"fuelBill", r.fuelBill},
             {"fillFrames", r.fillFrames},
+            {"fillGameSeconds", r.fillGameSeconds},
             {"fuelPricePerUnit", r.fuelPricePerUnit},
             {"mapLoadMs", r.mapLoadMs},
             {"log", r.log}};

@@ -369,8 +369,10 @@ void Journey::watch() {
         const bool fuelOn = fuel->getComponent<Gasolina>()->enabled;
         const bool stationOn = w_.findById("station")->getComponent<Abastecer>()->enabled;
         if (fuelWasOn_ && !fuelOn) event("the tank is empty");
-        if (stationOn && w_.findById("station")->getComponent<Abastecer>()->Abastecendo)
+        if (stationOn && w_.findById("station")->getComponent<Abastecer>()->Abastecendo) {
             ++r_.fillFrames;
+            r_.fillGameSeconds += w_.time().deltaTime;
+        }
         if (stationWasOn_ && !stationOn) {
             const float bill = lastMoney_ - DataGame::Dinheiro;  // charged at once, this frame
             r_.fuelBill += bill;

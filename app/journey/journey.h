@@ -37,7 +37,8 @@ struct JourneyResult {
     float moneyStart = 0, moneyEnd = 0;
     float truckPrice = 0, tolls = 0, fines = 0, cargoPay = 0, fuelBill = 0, moneyTaken = 0;
     int tollsPaid = 0, finesCount = 0, radarPasses = 0, deliveries = 0;
-    long long fillFrames = 0;  // frames the pump ran
+    long long fillFrames = 0;    // frames the pump ran
+    double fillGameSeconds = 0;  // game time they spanned (the clock runs fast at the pump)
     float fuelPricePerUnit = 0;
     double mapLoadMs = 0;  // the loading screen's background load of the map, wall time
 

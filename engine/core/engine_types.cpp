@@ -4,6 +4,8 @@
 #include "engine/ui/active_switch.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fill_image.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/map_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widget_stack.h"
@@ -17,6 +19,8 @@ void registerEngineTypes(TypeRegistry& registry) {
     registry.add<ActiveSwitch>("ActiveSwitch");
     registry.add<FillImage>("Image");
     registry.add<WidgetStack>("Stack");
+    registry.add<MapView>("MapView");
+    registry.add<Icon>("Icon");
 }
 
 }  // namespace rodovia

@@ -185,7 +185,8 @@ void World::beginFrame(float unscaledDeltaTime) {
         lastForegroundDelta_ = dt;
     }
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    time_.beginFastForwardFrame();
+    time_.deltaTime = dt * time_.timeScale * time_.fastForward;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
     ++time_.frameCount;

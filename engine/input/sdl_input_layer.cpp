@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/widget_layout.h"
 
 namespace rodovia {
 
@@ -159,10 +161,22 @@ void SdlInputLayer::beforeUpdate(World& world) {
         int display = SDL_GetWindowDisplayIndex(window_);
         if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
     }
-    touch_.layout(CanvasScaler(static_cast<float>(s.width), static_cast<float>(s.height), dpi));
     const bool wanted =
         touchMode_ == TouchPadMode::Always || (touchMode_ == TouchPadMode::Auto && touchSeen_);
-    touch_.setShown(wanted && drivingScene(world), holds_);
+    const bool shown = wanted && drivingScene(world);
+    Screen screen = s;
+    if (dpi > 0) screen.dpi = dpi;
+    const CanvasScaler scaler(screen);
+    // Shown pads keep clear of every widget on the screen; hidden ones need no such care.
+    std::vector<GuiRect> widgets;
+    if (shown) {
+        for (const WidgetView& v : layoutWidgets(world, scaler))
+            if (v.rect.width > 0 && v.rect.height > 0) widgets.push_back(v.rect);
+    }
+    const int kind = world.prefs().getInt(kTouchLayoutKey, 0);
+    touch_.layout(scaler, kind == 1 ? TouchControls::Layout::Wheel : TouchControls::Layout::Buttons,
+                  widgets);
+    touch_.setShown(shown, holds_);
 }
 
 void SdlInputLayer::click(const std::string& object, World& world) {

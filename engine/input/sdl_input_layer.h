@@ -25,6 +25,8 @@ class SdlInputLayer final : public WindowLayer {
   public:
     // When the touch pads show: on touch screens only, always, or never.
     enum class TouchPadMode { Auto, Always, Never };
+    // The saved choice of pad layout: 0 steering buttons, 1 a steering wheel.
+    static constexpr const char* kTouchLayoutKey = "settings.touchLayout";
 
     SdlInputLayer(SDL_Window* window, World& world, ControlsConfig config);
     // With the bindings of <assets>/config/controls.json; a missing or wrong file is an error

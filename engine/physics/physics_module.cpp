@@ -9,6 +9,7 @@
 #include "engine/physics/follow_camera.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/trailer.h"
 #include "engine/physics/vehicle_controller.h"
 
 namespace rodovia {
@@ -19,6 +20,7 @@ void registerPhysicsComponents(TypeRegistry& registry) {
     registry.add<SphereCollider>("SphereCollider");
     registry.add<VehicleController>("VehicleController");
     registry.add<VehicleCamera>("VehicleCamera");
+    registry.add<Trailer>("Trailer");
 }
 
 void installPhysics(World& world) {

@@ -161,9 +161,12 @@ void PhysicsWorld::Impl::wake(Slot& slot) {
 }
 
 void PhysicsWorld::Impl::removeFromWorld(Slot& slot) {
-    if (btRigidBody* body = slot.body())
+    if (btRigidBody* body = slot.body()) {
+        // A joint leaves with either of its bodies, so the solver never meets a body that is
+        // gone; whoever made the joint finds it no longer linked.
+        while (body->getNumConstraintRefs() > 0) world.removeConstraint(body->getConstraintRef(0));
         world.removeRigidBody(body);
-    else
+    } else
         world.removeCollisionObject(slot.object.get());
     slot.enabled = false;
 }

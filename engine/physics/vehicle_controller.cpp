@@ -16,6 +16,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_raycaster.h"
 
 namespace rodovia {
 
@@ -104,9 +105,11 @@ class WheelRaycaster final : public btVehicleRaycaster {
     }
 
   private:
-    // What a wheel stands on: a solid body, not its own chassis, on a layer the chassis meets.
+    // What a wheel stands on: a solid body, not its own chassis nor a body jointed to it, on a
+    // layer the chassis meets.
     [[nodiscard]] bool wanted(const btCollisionObject& o) const {
         if (&o == &chassis_ || !o.hasContactResponse() || !btRigidBody::upcast(&o)) return false;
+        if (!chassis_.checkCollideWith(&o)) return false;  // jointed to it: a trailer
         return matrix_.collides(chassis_.getUserIndex2(), o.getUserIndex2());
     }
 
@@ -214,6 +217,25 @@ std::string named(const SceneObject& o) {
 }
 
 }  // namespace
+
+// `forward` laid on the ground the wheels stand on (the mean of their contact normals).
+btVector3 alongGround(const btRaycastVehicle& v, const btVector3& forward) {
+    btVector3 normal(0, 0, 0);
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+        const btWheelInfo& w = v.getWheelInfo(i);
+        if (w.m_raycastInfo.m_isInContact) normal += w.m_raycastInfo.m_contactNormalWS;
+    }
+    if (normal.length2() < 1e-6f) return forward;
+    normal.normalize();
+    btVector3 ahead = forward - normal * forward.dot(normal);
+    return ahead.length2() < 1e-6f ? forward : ahead.normalized();
+}
+
+std::unique_ptr<btVehicleRaycaster> makeWheelRaycaster(btDynamicsWorld& world,
+                                                       const btCollisionObject& chassis,
+                                                       const LayerMatrix& matrix) {
+    return std::make_unique<WheelRaycaster>(world, chassis, matrix);
+}
 
 struct VehicleController::Rig {
     struct Wheel {
@@ -357,7 +379,8 @@ VehicleController::Pull VehicleController::enginePull(const DriveCommand& cmd, b
             if (below < e.shiftUpRpm * 0.95f) --gear_;
         }
     }
-    const float ratio = (gear_ < 0 ? s.reverseGear : s.gears[static_cast<size_t>(gear_ - 1)]) * s.finalDrive;
+    const float ratio =
+        (gear_ < 0 ? s.reverseGear : s.gears[static_cast<size_t>(gear_ - 1)]) * s.finalDrive;
     // Below idle the clutch slips: the engine runs at idle (or above it, under throttle).
     const float pedal = reverse ? cmd.brake : cmd.throttle;
     const float geared = wheelRpm * ratio;
@@ -479,7 +502,10 @@ void VehicleController::onPhysicsTick() {
                         wheelsOnGround() >= 2 && drive == 0;
     if (parked) {
         const float mass = chassis->getInvMass() > 0 ? 1 / chassis->getInvMass() : 0;
-        const btVector3 downhill = impl.world.getGravity().dot(forward) * forward * mass;
+        // Along the ground, not the body: a body pitched on its springs (a loaded fifth wheel,
+        // a braking dive) stands on a level street all the same.
+        const btVector3 ahead = alongGround(v, forward);
+        const btVector3 downhill = impl.world.getGravity().dot(ahead) * ahead * mass;
         const float grip = hold + (handbrake ? handbrakeForce : 0);
         if (downhill.length() <= grip) chassis->applyCentralForce(-downhill);
     }

@@ -8,6 +8,8 @@
 // model's frame (origin on the ground under the front axle), `shifted` moves them into the
 // vehicle body's frame.
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,6 +54,13 @@ struct TrailerSpec {
     float mass = 10000;
 };
 
+// Where a fitted part (a roof fairing, a spoiler, a tailgate...) sits on a model: the part's
+// origin goes to `position`, and it is stretched by `scale` to the model's size.
+struct MountSpec {
+    Vector3 position;
+    Vector3 scale{1, 1, 1};
+};
+
 struct VehicleSpec {
     std::string name;
     std::string vehicleClass;  // "light", "heavy", ...
@@ -71,6 +80,7 @@ struct VehicleSpec {
     std::optional<BoxSpec> trailerBox;
     CameraFraming camera;
     std::optional<TrailerSpec> trailer;
+    std::map<std::string, MountSpec, std::less<>> mounts;  // by part name
 
     // The smallest box around the cab, the body and (when `withTrailer`) the trailer.
     [[nodiscard]] BoxSpec bounds(bool withTrailer) const {
@@ -101,6 +111,7 @@ struct VehicleSpec {
             s.trailer->hitch = s.trailer->hitch + offset;
             for (float& z : s.trailer->axles) z += offset.z;
         }
+        for (auto& [part, mount] : s.mounts) mount.position = mount.position + offset;
         return s;
     }
 };

@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fill_image.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/map_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/text_metrics.h"
@@ -90,6 +92,40 @@ void stack(const WidgetStack& s, const std::vector<WidgetView*>& items,
         }
         lineAt += thickness[i] + gap;
     }
+}
+
+GuiRect bounds(const std::vector<WidgetView*>& items) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const WidgetView* v : items) {
+        x0 = std::min(x0, v->rect.x);
+        y0 = std::min(y0, v->rect.y);
+        x1 = std::max(x1, v->rect.x + v->rect.width);
+        y1 = std::max(y1, v->rect.y + v->rect.height);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A stack that overlaps the one it keeps clear of moves aside along its edge, or, where that
+// would leave the safe area, away from its edge past the other.
+void keepClear(const WidgetStack& s, const std::vector<WidgetView*>& items,
+               const std::vector<WidgetView*>& other, const CanvasScaler& scaler) {
+    if (items.empty() || other.empty()) return;
+    const GuiRect a = bounds(items), b = bounds(other);
+    const bool overlap =
+        a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    if (!overlap) return;
+    const float gap = s.spacing * scaler.scale();
+    const int column = static_cast<int>(s.anchor) % 3;
+    const float dx = column == 0 ? b.x + b.width + gap - a.x : b.x - gap - (a.x + a.width);
+    const GuiRect& safe = scaler.safeArea();
+    if (a.x + dx >= safe.x && a.x + a.width + dx <= safe.x + safe.width) {
+        for (WidgetView* v : items) moveBy(*v, dx, 0);
+        return;
+    }
+    // No room beside it: above it from the bottom edge, below it from the top.
+    const int row = static_cast<int>(s.anchor) / 3;
+    const float dy = row == 0 ? b.y + b.height + gap - a.y : b.y - gap - (a.y + a.height);
+    for (WidgetView* v : items) moveBy(*v, 0, dy);
 }
 
 using StackList = std::vector<std::pair<const WidgetStack*, std::vector<WidgetView*>>>;
@@ -233,6 +269,22 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
             v.kind = WidgetKind::Image;
             v.rect = scaler.rect(p.x, p.y, WidgetSizes::kImageWidth * sx,
                                  WidgetSizes::kImageHeight * sy, false);
+        } else if (auto* icon = dynamic_cast<Icon*>(c)) {
+            v.kind = WidgetKind::Icon;
+            v.rect = scaler.rect(p.x, p.y, icon->size * sx, icon->size * sy, false);
+        } else if (auto* m = dynamic_cast<MapView*>(c)) {
+            v.kind = WidgetKind::Map;
+            v.rect = scaler.rect(p.x, p.y, m->width * sx, m->height * sy, false);
+            const float least = m->minWidthMillimetres * scaler.pixelsPerMillimetre();
+            if (v.rect.width > 0 && v.rect.width < least) {
+                const float grow = least / v.rect.width;
+                v.rect = {v.rect.x - (least - v.rect.width) / 2,
+                          v.rect.y - (v.rect.height * grow - v.rect.height) / 2, least,
+                          v.rect.height * grow};
+            }
+            // The place names' height; the map draws them itself.
+            v.textHeight =
+                std::max(readable, WidgetSizes::kCaptionFontSize * 0.8f * scaler.scale());
         } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
             v.kind = WidgetKind::Text;
             v.text = t->shownText();
@@ -263,6 +315,12 @@ std::vector<WidgetView> layoutWidgets(const World& world, const CanvasScaler& sc
         it->second.push_back(&v);
     }
     layoutStacks(stacks, out, scaler);
+    for (const auto& [s, items] : stacks) {
+        const SceneObject* clear = s->clearOf.get();
+        if (!clear) continue;
+        for (const auto& [o, others] : stacks)
+            if (&o->gameObject() == clear) keepClear(*s, items, others, scaler);
+    }
     // The last modal panel on the screen goes over everything else, which it covers: its
     // widgets (and those of panels inside it) are drawn last, over its backdrop.
     for (auto it = stacks.rbegin(); it != stacks.rend(); ++it) {

@@ -22,7 +22,7 @@ class SceneObject;
 class Component;
 class TextMetrics;
 
-enum class WidgetKind { Text, Button, Slider, Image };
+enum class WidgetKind { Text, Button, Slider, Image, Map, Icon };
 
 // Sizes on the reference canvas; buttons are touch targets (see CanvasScaler).
 struct WidgetSizes {
@@ -39,7 +39,7 @@ struct WidgetSizes {
 struct WidgetView {
     WidgetKind kind = WidgetKind::Text;
     SceneObject* object = nullptr;
-    Component* widget = nullptr;  // the TextLabel, Button, Slider or FillImage
+    Component* widget = nullptr;  // the TextLabel, Button, Slider, FillImage, MapView or Icon
     GuiRect rect;                 // screen pixels
     std::string text;             // the words shown (a button's caption, a label's text)
     GuiRect textRect;             // their drawn extent, centred in rect

@@ -10,8 +10,12 @@
 // vertical (a column; false: a row), spacing 12, margin 16, offsetX and offsetY (moved in
 // from the anchored edges, to keep clear of another stack in the same corner), modal (while
 // any of its widgets shows, everything drawn before it is dimmed by `backdrop` and takes no
-// input: a pause panel, a full-screen advert).
+// input: a pause panel, a full-screen advert), clearOf (another stack in the same corner: where
+// the two would overlap, this one moves aside along the edge, or past the other away from the
+// edge where there is no room beside it, whatever size the other's widgets came to).
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/math/color.h"
 #include "engine/meta/type_registry.h"
 #include "engine/ui/gui.h"
@@ -28,6 +32,7 @@ class WidgetStack : public Component {
     float offsetY = 0;
     bool modal = false;
     Color backdrop = {0.02f, 0.03f, 0.06f, 0.72f};
+    Ref<SceneObject> clearOf;
 
     static void reflect(TypeBuilder<WidgetStack>& t) {
         FIELD(t, anchor);
@@ -38,6 +43,7 @@ class WidgetStack : public Component {
         FIELD(t, offsetY);
         FIELD(t, modal);
         FIELD(t, backdrop);
+        FIELD(t, clearOf);
     }
 };
 

@@ -18,6 +18,15 @@ std::string argument(const World& world, const std::string& arg) {
         if (ec == std::errc() && end == last) return world.culture().currency(amount);
         return arg;
     }
+    constexpr std::string_view kTenths = "tenths:";
+    if (arg.starts_with(kTenths)) {
+        float value = 0;
+        const char* first = arg.data() + kTenths.size();
+        const char* last = arg.data() + arg.size();
+        auto [end, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc() && end == last) return world.culture().fixedDecimals(value, 1);
+        return arg;
+    }
     if (arg.size() > 1 && arg[0] == '@')
         return world.strings().text(std::string_view(arg).substr(1));
     return arg;

@@ -1,6 +1,7 @@
 #pragma once
 // A widget's words from the World's string table: a key and its arguments. An argument is
-// "money:<amount>" (the culture's "{0:C0}" currency text), "@<key>" (another entry's text) or
+// "money:<amount>" (the culture's "{0:C0}" currency text), "tenths:<number>" (the number with
+// one decimal, in the culture's separator: "4,2" in pt_BR), "@<key>" (another entry's text) or
 // plain text kept as it is.
 #include <string>
 #include <string_view>

@@ -56,7 +56,9 @@ void VehicleModel::onPhysicsTick() {
     for (const auto& component : body.components()) {
         auto* box = dynamic_cast<BoxCollider*>(component.get());
         if (!box || box->isTrigger) continue;
-        const BoxSpec bounds = placed.bounds(true);
+        // A trailer of its own covers the frame behind the cab: the tractor is its cab.
+        const BoxSpec bounds =
+            separateTrailer && placed.trailer ? placed.cab : placed.bounds(true);
         box->size = bounds.size;
         box->center = bounds.center;
         break;
@@ -69,6 +71,7 @@ void VehicleModel::reflect(TypeBuilder<VehicleModel>& t) {
     FIELD(t, model);
     FIELD(t, table);
     FIELD(t, vehicle);
+    FIELD(t, separateTrailer);
 }
 
 }  // namespace rodovia

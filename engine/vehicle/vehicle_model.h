@@ -11,7 +11,8 @@
 // vehicle's first solid BoxCollider around the model's cab, body and trailer.
 //
 // Scene fields: model (the table's name for it, "truck07"), table ("config/vehicles.json"),
-// vehicle (the VehicleController; empty: the one on the parent object). A missing table, model
+// vehicle (the VehicleController; empty: the one on the parent object), separateTrailer (true
+// where a Trailer pulls the model's trailer as a body of its own: the collider is then the cab's). A missing table, model
 // or controller is said once in the log and the vehicle keeps what it had.
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class VehicleModel : public Component {
     std::string model;
     std::string table = "config/vehicles.json";
     Ref<VehicleController> vehicle;
+    bool separateTrailer = false;
 
     VehicleModel();
     ~VehicleModel() override;

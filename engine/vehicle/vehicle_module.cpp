@@ -2,6 +2,7 @@
 
 #include "engine/meta/type_registry.h"
 #include "engine/vehicle/vehicle_model.h"
+#include "engine/vehicle/vehicle_mount.h"
 #include "engine/vehicle/vehicle_sound.h"
 
 namespace rodovia {
@@ -9,6 +10,7 @@ namespace rodovia {
 void registerVehicleComponents(TypeRegistry& registry) {
     registry.add<VehicleSound>("VehicleSound");
     registry.add<VehicleModel>("VehicleModel");
+    registry.add<VehicleMount>("VehicleMount");
 }
 
 }  // namespace rodovia

@@ -112,7 +112,7 @@ VehicleSpec vehicle(const std::string& name, const json& v, const std::string& a
     object(v, at,
            {"class", "mass", "centerOfMass", "wheelRadius", "track", "axles", "engine", "gears",
             "reverseGear", "finalDrive", "topSpeedKmh", "brakeForce", "colliders", "camera"},
-           {"trailer"});
+           {"trailer", "mounts"});
     VehicleSpec s;
     s.name = name;
     if (!v["class"].is_string()) fail(at + "/class", "expected a class name");
@@ -162,6 +162,19 @@ VehicleSpec vehicle(const std::string& name, const json& v, const std::string& a
             trailer.axles.push_back(number(ta[i]["z"], q + "/z"));
         }
         s.trailer = std::move(trailer);
+    }
+    if (v.contains("mounts")) {
+        const json& mounts = v["mounts"];
+        if (!mounts.is_object()) fail(at + "/mounts", "expected an object of mounts by part name");
+        for (const auto& [part, m] : mounts.items()) {
+            const std::string p = at + "/mounts/" + token(part);
+            object(m, p, {"position"}, {"scale"});
+            MountSpec mount{vector(m["position"], p + "/position")};
+            if (m.contains("scale")) mount.scale = vector(m["scale"], p + "/scale");
+            if (mount.scale.x <= 0 || mount.scale.y <= 0 || mount.scale.z <= 0)
+                fail(p + "/scale", "expected scales > 0");
+            s.mounts.emplace(part, mount);
+        }
     }
     return s;
 }

@@ -13,11 +13,14 @@
 //       "brakeForce": 32500,
 //       "colliders": {"cab": {"center": [...], "size": [...]}, "body": {...}, "trailer": {...}},
 //       "camera": {"distance": 11, "height": 4.5, "lookAt": [0, 2.3, -1.8]},
-//       "trailer": {"hitch": [0, 0.95, -4.2], "axles": [{"z": -11}, {"z": -12.2}], "mass": 21000}
+//       "trailer": {"hitch": [0, 0.95, -4.2], "axles": [{"z": -11}, {"z": -12.2}], "mass": 21000},
+//       "mounts": {"spoiler": {"position": [0, 2.9, -0.5]},
+//                  "pxSkirts": {"position": [0, 0.65, -1.8], "scale": [1, 1, 2.4]}}
 //   } } }
 //
 // Positions are in the model's frame (origin on the ground under the front axle, nose along +z).
-// "trailer" and the "trailer" collider are optional; every other key is required, and a key
+// "trailer", the "trailer" collider and "mounts" (where fitted parts go, see VehicleMount) are
+// optional; every other key is required, and a key
 // the format does not know is an error, so a misspelt one cannot be ignored. Errors name the
 // file and the JSON path: "vehicles.json: /vehicles/truck03/gears/2: expected a positive number".
 #include <map>

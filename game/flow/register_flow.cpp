@@ -1,6 +1,7 @@
 #include "engine/meta/type_registry.h"
 #include "game/flow/AjusteNaTela.h"
 #include "game/flow/Configuracoes.h"
+#include "game/flow/ControlesToque.h"
 #include "game/flow/FPSDisplay.h"
 #include "game/flow/LOAD.h"
 #include "game/flow/LevelLoader.h"
@@ -17,6 +18,7 @@ void registerFlowTypes(TypeRegistry& registry) {
     registry.add<LevelLoader>("LevelLoader");
     registry.add<LOAD>("LOAD");
     registry.add<FPSDisplay>("FPSDisplay");
+    registry.add<ControlesToque>("ControlesToque");
     registry.add<OpenBrowser>("OpenBrowser");
     registry.add<URL_texture>("URL_texture");
     registry.add<Configuracoes>("Configuracoes");

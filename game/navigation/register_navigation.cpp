@@ -2,6 +2,7 @@
 #include "game/navigation/BillBoardIcones.h"
 #include "game/navigation/ExemploGPS.h"
 #include "game/navigation/GPS.h"
+#include "game/navigation/MapaGPS.h"
 #include "game/navigation/PointEdit.h"
 #include "game/navigation/RouteDrawer.h"
 #include "game/navigation/SeletorDestino.h"
@@ -16,6 +17,7 @@ void registerNavigationTypes(TypeRegistry& registry) {
     registry.add<ExemploGPS>("ExemploGPS");
     registry.add<BillBoardIcones>("BillBoardIcones");
     registry.add<SeletorDestino>("SeletorDestino");
+    registry.add<MapaGPS>("MapaGPS");
 }
 
 }  // namespace rodovia

@@ -10,7 +10,9 @@
 namespace rodovia {
 
 namespace {
-// The bill was tuned at 60 frames per second: one sixth of the unit price per frame there.
+// The bill was tuned at 60 frames per second: one sixth of the unit price per frame there. It
+// counts the clock without its fast-forward: the time lapse at the pump skips minutes of
+// filling, and those are not billed.
 constexpr float kBillFramesPerSecond = 60.0f;
 }  // namespace
 
@@ -21,7 +23,8 @@ void Abastecer::onTick() {
     const float dt = time().deltaTime;
     if (Abastecendo) {
         gauge.GasolinaTruck += dt * gauge.Velocidade;
-        gauge.PrecoTotal += gauge.PrecoLitro / 6 * (dt * kBillFramesPerSecond);
+        gauge.PrecoTotal +=
+            gauge.PrecoLitro / 6 * (time().deltaTimeWithoutFastForward() * kBillFramesPerSecond);
     }
     if (gauge.GasolinaUI->value() == 100) {
         Abastecendo = false;

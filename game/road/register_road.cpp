@@ -1,6 +1,7 @@
 #include "engine/meta/type_registry.h"
 #include "game/register_game_types.h"
 #include "game/road/Abastecer.h"
+#include "game/road/Avisos.h"
 #include "game/road/Dinheiro.h"
 #include "game/road/Gasolina.h"
 #include "game/road/Pedagio.h"
@@ -24,6 +25,7 @@ void registerRoadTypes(TypeRegistry& registry) {
     registry.add<Trabalho>("Trabalho");
     registry.add<Tanque>("Tanque");
     registry.add<Entregas>("Entregas");
+    registry.add<Avisos>("Avisos");
 }
 
 }  // namespace rodovia

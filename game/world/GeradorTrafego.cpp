@@ -7,13 +7,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/physics/colliders.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/physics/vehicle_controller.h"
 #include "engine/prefs/settings_table.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/vehicle/vehicle_table.h"
 #include "game/flow/game_settings.h"
 #include "game/world/Trafego.h"
+#include "game/world/traffic_vehicle.h"
 
 namespace rodovia {
 
@@ -28,19 +27,16 @@ const Color kColours[] = {{0.92f, 0.92f, 0.94f, 1}, {0.15f, 0.3f, 0.75f, 1},
                           {0.55f, 0.57f, 0.6f, 1},  {0.9f, 0.45f, 0.1f, 1}};
 
 // What drives the roads: mostly cars, then vans, buses and lorries (models under
-// assets/models, made by tools/world_art.py), each with its body box and its pace. The big
-// ones keep the cars' pace: a truck stuck behind a slow lorry cannot overtake.
+// assets/models, made by tools/world_art.py; their vehicle data in config/vehicles.json), each
+// with its pace. The big ones keep the cars' pace: a truck stuck behind a slow lorry cannot
+// overtake.
 struct Kind {
     const char* model;
-    Vector3 size, centre;
-    float mass, engineForce, halfTrack, frontAxle, rearAxle, pace;
+    float pace;
 };
 const Kind kKinds[] = {
-    {"traffic_car", {1.8f, 1.3f, 4.3f}, {0, 0.35f, 0}, 1200, 4000, 0.8f, 1.35f, -1.35f, 1.0f},
-    {"traffic_van", {2.0f, 2.2f, 5.0f}, {0, 0.8f, 0}, 2200, 8000, 0.9f, 1.6f, -1.7f, 1.0f},
-    {"traffic_bus", {2.5f, 2.9f, 11.0f}, {0, 1.2f, 0}, 9000, 36000, 1.15f, 3.6f, -3.2f, 1.0f},
-    {"traffic_truck", {2.4f, 3.1f, 8.5f}, {0, 1.3f, 0}, 8000, 32000, 1.1f, 2.9f, -2.8f, 1.0f},
-};
+    {"traffic_car", 1.0f}, {"traffic_van", 1.0f}, {"traffic_bus", 1.0f}, {"traffic_truck", 1.0f}};
+constexpr const char* kTable = "config/vehicles.json";
 // One in ten of each ten vehicles made is a bus, one a lorry, two are vans.
 constexpr int kMix[] = {0, 0, 1, 0, 3, 0, 1, 0, 2, 0};
 
@@ -65,9 +61,56 @@ bool GeradorTrafego::foraDeVista(Vector3 position) const {
     return d.x * ahead.x + d.z * ahead.z < 0;  // behind the player
 }
 
+bool GeradorTrafego::rumoAoJogador(const Ponto& p) const {
+    if (!Jogador || p.Destinos.empty()) return false;
+    const Vector3 going = gps->search().posicao(p.Destinos.front()) - p.posicao;
+    const Vector3 toPlayer = Jogador->transform.position() - p.posicao;
+    return going.x * toPlayer.x + going.z * toPlayer.z > 0;
+}
+
+bool GeradorTrafego::pontoPerto(int& node) {
+    // Round the player: out of sight behind, or beyond the haze ahead on a lane that comes
+    // towards the player (one heading away would hold up a faster truck that cannot pass).
+    const RouteSearch& graph = gps->search();
+    const Vector3 player = Jogador->transform.position();
+    const Vector3 ahead = Jogador->transform.forward();
+    // Two in three ahead, where the player looks; those behind no farther than half the
+    // radius, so that they are met again soon.
+    perto_.clear();
+    atras_.clear();
+    for (int n = 0; n < graph.size(); ++n) {
+        const Ponto& p = graph.pontos()[static_cast<size_t>(n)];
+        const Vector3 d = p.posicao - player;
+        const float r = d.magnitude();
+        if (p.Destinos.empty() || r > RaioMaximo || r < DistanciaJogador) continue;
+        if (d.x * ahead.x + d.z * ahead.z < 0) {
+            if (r < RaioMaximo / 2) atras_.push_back(n);
+        } else if (r > DistanciaVisivel && rumoAoJogador(p)) {
+            perto_.push_back(n);
+        }
+    }
+    for (int t = 0; t < kTries && !(perto_.empty() && atras_.empty()); ++t) {
+        const bool front = !perto_.empty() && (atras_.empty() || world().random().range(0, 3) < 2);
+        const std::vector<int>& from = front ? perto_ : atras_;
+        const int n =
+            from[static_cast<size_t>(world().random().range(0, static_cast<int>(from.size())))];
+        if (!livre(graph.posicao(n))) continue;
+        node = n;
+        return true;
+    }
+    return false;
+}
+
 bool GeradorTrafego::pontoLivre(int& node, int& next) {
     const RouteSearch& graph = gps->search();
     if (graph.size() == 0) return false;
+    if (RaioMaximo > 0 && Jogador) {
+        if (!pontoPerto(node)) return false;
+        const Ponto& p = graph.pontos()[static_cast<size_t>(node)];
+        next = p.Destinos[static_cast<size_t>(
+            world().random().range(0, static_cast<int>(p.Destinos.size())))];
+        return true;
+    }
     for (int t = 0; t < kTries; ++t) {
         const int n = world().random().range(0, graph.size());
         const Ponto& p = graph.pontos()[static_cast<size_t>(n)];
@@ -80,7 +123,31 @@ bool GeradorTrafego::pontoLivre(int& node, int& next) {
     return false;
 }
 
+const VehicleSpec* GeradorTrafego::dados(const char* model) {
+    if (!tabela_ && !tabelaFalhou_) {
+        auto loaded = VehicleTable::loadFile(world().assetsDir() + "/" + kTable);
+        if (loaded) {
+            tabela_ = std::make_shared<const VehicleTable>(std::move(*loaded.table));
+        } else {
+            tabelaFalhou_ = true;
+            log().error("GeradorTrafego: " + loaded.error + "; no traffic is made");
+        }
+    }
+    if (!tabela_) return nullptr;
+    const VehicleSpec* spec = tabela_->find(model);
+    if (!spec && !tabelaFalhou_) {
+        tabelaFalhou_ = true;
+        log().error(std::string("GeradorTrafego: ") + kTable + " has no vehicle \"" + model +
+                    "\"; that kind is not made");
+    }
+    return spec;
+}
+
 void GeradorTrafego::criar() {
+    // The kind of the vehicle numbered criados_ + 1, the one made now.
+    const Kind& kind = kKinds[kMix[(criados_ + 1) % std::size(kMix)]];
+    const VehicleSpec* spec = dados(kind.model);
+    if (!spec) return;
     int node = -1, next = -1;
     if (!pontoLivre(node, next)) return;
     const RouteSearch& graph = gps->search();
@@ -92,21 +159,7 @@ void GeradorTrafego::criar() {
     Vector3 heading = to - from;
     heading.y = 0;
     if (heading.magnitude() > 0) car.transform.setRotation(Quaternion::lookRotation(heading));
-    const Kind& kind = kKinds[kMix[criados_ % std::size(kMix)]];
-    auto& body = world().addComponent<RigidBody>(car);
-    body.mass = kind.mass;
-    body.setKind(BodyKind::Dynamic);
-    auto& box = world().addComponent<BoxCollider>(car);
-    box.size = kind.size;
-    box.center = kind.centre;
-    auto& vehicle = world().addComponent<VehicleController>(car);
-    vehicle.engineForce = kind.engineForce;
-    vehicle.brakeForce = kind.mass * 7.5f;
-    vehicle.halfTrack = kind.halfTrack;
-    vehicle.frontAxle = kind.frontAxle;
-    vehicle.rearAxle = kind.rearAxle;
-    // Low roll influence: the body does not heel over in a bend, so it never tips.
-    vehicle.rollInfluence = 0.02f;
+    equipTrafficVehicle(world(), car, *spec);
     auto& mesh = world().addComponent<MeshRenderer>(car);
     mesh.mesh = kind.model;
     // One material per colour: renderers sharing a material share its colour.

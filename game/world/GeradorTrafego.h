@@ -6,7 +6,7 @@
 // the player and from the other vehicles, out of the player's sight (behind the player, or
 // farther than DistanciaVisivel, where the haze hides them). With RaioMaximo set, they live
 // within that distance of the player, so the roads round the player stay busy: one that falls
-// farther behind starts again nearer.
+// farther behind starts again nearer, and those that appear ahead come towards the player.
 //
 // Scene fields: gps (whose graph they drive), Jogador (the player's vehicle, which they also
 // brake for), Quantidade (20; at most the "Config.Trafego" setting's bound, 100, with one log
@@ -15,6 +15,7 @@
 // Run-time: Veiculos (how many drive now).
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -26,6 +27,8 @@
 namespace rodovia {
 
 class Trafego;
+class VehicleTable;
+struct VehicleSpec;
 
 class GeradorTrafego : public Component {
   public:
@@ -66,17 +69,27 @@ class GeradorTrafego : public Component {
 
   private:
     void criar();
+    // The vehicle data of a traffic model, from the vehicle table (read once); null (said once
+    // in the log) when the table or the model is missing.
+    const VehicleSpec* dados(const char* model);
     bool livre(Vector3 position) const;
+    // With RaioMaximo set: a free point near the player where a new vehicle is not seen
+    // appearing and does not drive off ahead of the player.
+    bool pontoPerto(int& node);
+    [[nodiscard]] bool rumoAoJogador(const Ponto& p) const;
     // Out of the player's sight and within RaioMaximo of the player.
     [[nodiscard]] bool foraDeVista(Vector3 position) const;
     void refreshGrid();
     static bool onGrid(Vector3 p) { return std::abs(p.x) < 1e9f && std::abs(p.z) < 1e9f; }
 
     std::vector<Ref<SceneObject>> frota_;
+    std::vector<int> perto_, atras_;  // the points pontoPerto chooses from, ahead and behind
     std::vector<std::pair<long long, SceneObject*>> grid_;  // by cell
     std::vector<SceneObject*> offGrid_;                     // positions no cell holds (not finite)
     long long gridStep_ = -1, gridFrame_ = -1;
     int criados_ = 0;
+    std::shared_ptr<const VehicleTable> tabela_;
+    bool tabelaFalhou_ = false;
 };
 
 template <class F>

@@ -30,6 +30,21 @@ float yawBetween(Vector3 a, Vector3 b) {
 
 }  // namespace
 
+float Trafego::parteDoVolante(float speed, float wheelbase, float lockDegrees) {
+    if (lockDegrees <= 0) return 0;
+    // A turn of radius wheelbase / tan(angle) at speed v pulls v^2 / radius sideways.
+    const float v2 = std::max(speed * speed, 1e-3f);
+    const float angle = std::atan(kAderencia * wheelbase / v2) * kDegrees;
+    return std::min(angle / lockDegrees, 1.0f);
+}
+
+float Trafego::velocidadeNaCurva(float errorDegrees, float metres) {
+    // The arc through the target from the current heading has radius d / (2 sin(error)).
+    const float s = std::abs(std::sin(errorDegrees / kDegrees));
+    if (s < 1e-3f) return 1e9f;
+    return std::sqrt(kAderencia * std::max(metres, 0.1f) / (2 * s));
+}
+
 int Trafego::nextPoint() {
     const RouteSearch& graph = Gerador->gps->search();
     const Ponto& p = graph.pontos()[static_cast<size_t>(Alvo)];
@@ -67,6 +82,43 @@ float Trafego::gapAhead(Vector3 position, Vector3 forward) const {
     return gap;
 }
 
+float Trafego::cederPassagem(Vector3 position, Vector3 forward) const {
+    const RouteSearch& graph = Gerador->gps->search();
+    auto branches = [&](int n) {
+        return graph.contains(n) && graph.pontos()[static_cast<size_t>(n)].Destinos.size() > 1;
+    };
+    if (branches(Anterior)) return kLookAheadMetres;  // inside already: it goes on
+    // The junction's door: the first branching point down the lane, within the look ahead.
+    int entry = Alvo;
+    float along = graph.contains(Alvo) ? distance(flat(position), flat(graph.posicao(Alvo))) : 0;
+    while (graph.contains(entry) && !branches(entry) && along < kLookAheadMetres) {
+        const auto& on = graph.pontos()[static_cast<size_t>(entry)].Destinos;
+        if (on.empty()) return kLookAheadMetres;
+        along += distance(flat(graph.posicao(entry)), flat(graph.posicao(on.front())));
+        entry = on.front();
+    }
+    if (!branches(entry) || along >= kLookAheadMetres) return kLookAheadMetres;
+    const Vector3 door = graph.posicao(entry);
+    bool busy = false;
+    auto inside = [&](const SceneObject& other, bool player) {
+        if (busy || &other == &gameObject() || !other.activeInHierarchy()) return;
+        const Vector3 at = other.transform.position();
+        if (distance(flat(at), flat(door)) > kJunctionMetres) return;
+        const Vector3 d = flat(at - position);
+        if (d.x * forward.x + d.z * forward.z <= 0) return;  // behind: waits for this one
+        if (player) {
+            busy = true;
+            return;
+        }
+        const auto* driver = other.getComponent<Trafego>();
+        busy = driver && branches(driver->Anterior);
+    };
+    static_assert(kJunctionMetres < GeradorTrafego::kNearMetres);
+    Gerador->forEachNear(door, [&](const SceneObject& o) { inside(o, false); });
+    if (Gerador->Jogador) inside(*Gerador->Jogador, true);
+    return busy ? along - kStopShortMetres : kLookAheadMetres;
+}
+
 void Trafego::onPhysicsTick() {
     auto* vehicle = gameObject().getComponent<VehicleController>();
     if (!vehicle) return;
@@ -99,12 +151,16 @@ void Trafego::onPhysicsTick() {
     const float bend = std::min(std::abs(error) / 90.0f, 1.0f);
     const float gap = gapAhead(position, forward);
     float wanted = Gerador->VelocidadeMaxima * Ritmo * (1 - kBendSlowing * bend);
+    wanted = std::min(wanted, velocidadeNaCurva(error, distance(flat(position), flat(target))));
     // Slow enough to stop, braking gently, before the gap closes to kGapMetres.
     wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, gap - kGapMetres)));
+    const float door = cederPassagem(position, forward);
+    wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, door)));
     const float speed = vehicle->forwardSpeed();
 
     DriveCommand cmd;
-    cmd.steer = std::clamp(error / kFullLock, -1.0f, 1.0f);
+    const float share = parteDoVolante(std::abs(speed), vehicle->wheelbase(), vehicle->steerLock());
+    cmd.steer = std::clamp(error / kFullLock, -share, share);
     if (speed < wanted - 0.5f)
         cmd.throttle = std::clamp((wanted - speed) / 4, 0.2f, 1.0f);
     else if (speed > wanted + 1.0f)

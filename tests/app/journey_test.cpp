@@ -76,11 +76,18 @@ TEST(Journey, TheAutopilotPlaysTheWholeGameByItsRulesAndTheSaveKeepsTheResult) {
     // Cargo 3, delivered once, pays its slot.
     EXPECT_EQ(j["deliveries"], 1);
     EXPECT_EQ(j["cargoPay"].get<float>(), cargo3);
-    // The pump fills at the gauge's rate from empty to full, one sixth of the unit price per
-    // sixtieth of a second: ten times the unit price per second of filling.
-    const double fillSeconds = j["fillFrames"].get<double>() * j["dt"].get<double>();
-    EXPECT_NEAR(fillSeconds, 100 / rate, 0.1);
-    EXPECT_NEAR(j["fuelBill"].get<double>(), 10 * pricePerUnit * fillSeconds, 1.0);
+    // The pump fills at the gauge's rate from empty to full in game time while the clock runs
+    // its time lapse; the bill is one sixth of the unit price per sixtieth of a second of the
+    // normal clock, so the lapse's skipped minutes are not billed.
+    const float lapse = component(scene, "tank", "Tanque")["AceleraTempo"];
+    const double dt = j["dt"].get<double>(), frames = j["fillFrames"].get<double>();
+    EXPECT_NEAR(j["fillGameSeconds"].get<double>(), 100 / rate, dt * lapse);
+    const double fillSeconds = frames * dt;
+    EXPECT_NEAR(fillSeconds, 100 / (rate * lapse), dt);
+    EXPECT_NEAR(j["fuelBill"].get<double>(), 10 * pricePerUnit * fillSeconds, pricePerUnit);
+    // A fill takes about ten seconds, and one delivery pays for several.
+    EXPECT_NEAR(fillSeconds, 10, 2);
+    EXPECT_GT(cargo3, 3 * j["fuelBill"].get<float>());
     EXPECT_TRUE(logHas(j, "the tank is empty"));
     // Every change of money is one of the above.
     const float expected = j["moneyStart"].get<float>() + j["moneyTaken"].get<float>() -

@@ -15,6 +15,8 @@
 #include "app/interface_layers.h"
 #include "app/windowed_app.h"
 #include "engine/core/world.h"
+#include "engine/input/sdl_input_layer.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/window/screenshot.h"
@@ -343,6 +345,9 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
         {"garage_locked", {{{"click", "next"}}}},
         {"driving", {start}},
         {"destinations", {start, {{"click", "gpsButton"}}}},
+        {"route", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}}},
+        {"touch_buttons", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}, {{"pads", 0}}}},
+        {"touch_wheel", {start, {{"click", "gpsButton"}}, {{"click", "dest1"}}, {{"pads", 1}}}},
         {"pause", {{{"click", "garageSettings"}}}},
         {"depot", {start, {{"inside", "depot1Zone"}}}},
         // The advert loads in a second of the simulated network's time.
@@ -374,7 +379,12 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
                 ASSERT_FALSE(world->loadSceneNow(shot.scene));
                 for (int i = 0; i < 3; ++i) app.frame(1.0f / 60);
                 for (const auto& step : shot.steps) {
-                    if (step.contains("frames")) {
+                    if (step.contains("pads")) {
+                        // The touch pads on, in the layout the player picked.
+                        interface.input->setTouchPadMode(SdlInputLayer::TouchPadMode::Always);
+                        world->prefs().setInt(SdlInputLayer::kTouchLayoutKey,
+                                              step["pads"].get<int>());
+                    } else if (step.contains("frames")) {
                         for (int i = 0; i < step["frames"].get<int>(); ++i) app.frame(1.0f / 60);
                     } else if (step.contains("click")) {
                         auto* b = world->findById(step["click"].get<std::string>());

@@ -74,6 +74,12 @@ void WidgetPainter::widgets(const std::vector<WidgetView>& widgets, const Compon
             case WidgetKind::Text:
                 text(v);
                 break;
+            case WidgetKind::Map:
+                map(v);
+                break;
+            case WidgetKind::Icon:
+                icon(v);
+                break;
         }
     }
 }
@@ -107,34 +113,6 @@ void WidgetPainter::button(const WidgetView& v, bool pressed) {
     // The layout sized the button to hold its caption at a readable height.
     placeText(list_, font_.face(v.textHeight, true), v.textHeight, words, 1, 1,
               WidgetColors::kCaption, 0, v.text, true);
-}
-
-void WidgetPainter::icon(const std::string& name, const GuiRect& r, unsigned color) {
-    const float side = std::min(r.width, r.height) * 0.8f;
-    const ImVec2 c(r.x + r.width / 2, r.y + r.height / 2);
-    const float h = side / 2, thick = std::max(2.0f, side * 0.14f);
-    if (name == "previous" || name == "next") {
-        // A chevron pointing the way the button steps.
-        const float dir = name == "next" ? 1.0f : -1.0f;
-        const ImVec2 pts[] = {ImVec2(c.x - dir * h * 0.35f, c.y - h * 0.8f),
-                              ImVec2(c.x + dir * h * 0.45f, c.y),
-                              ImVec2(c.x - dir * h * 0.35f, c.y + h * 0.8f)};
-        list_.AddPolyline(pts, 3, color, 0, thick);
-    } else if (name == "play") {
-        // A video's play mark.
-        list_.AddTriangleFilled(ImVec2(c.x - h * 0.5f, c.y - h * 0.7f), ImVec2(c.x + h * 0.7f, c.y),
-                                ImVec2(c.x - h * 0.5f, c.y + h * 0.7f), color);
-    } else if (name == "lock") {
-        // A padlock: a shackle over a body with a keyhole.
-        const ImVec2 a(c.x - h * 0.75f, c.y - h * 0.1f), b(c.x + h * 0.75f, c.y + h);
-        list_.PathArcTo(ImVec2(c.x, c.y - h * 0.1f), h * 0.45f, kPi, 2 * kPi, 16);
-        list_.PathStroke(color, 0, thick);
-        list_.AddRectFilled(a, b, color, h * 0.15f);
-        const ImU32 hole = IM_COL32(40, 40, 40, 255);
-        list_.AddCircleFilled(ImVec2(c.x, c.y + h * 0.35f), h * 0.14f, hole);
-        list_.AddRectFilled(ImVec2(c.x - h * 0.06f, c.y + h * 0.35f),
-                            ImVec2(c.x + h * 0.06f, c.y + h * 0.75f), hole);
-    }
 }
 
 void WidgetPainter::slider(const WidgetView& v) {
@@ -216,24 +194,6 @@ void WidgetPainter::labels(const Gui& gui) {
         const int anchor = static_cast<int>(l.style.alignment);
         placeText(list_, font_.face(size, false), size, l.rect, anchor % 3, anchor / 3,
                   rgba(l.style.textColor), 0, l.text, true);
-    }
-}
-
-void WidgetPainter::touchPads(const TouchControls& pads) {
-    if (!pads.shown()) return;
-    for (const auto& p : pads.pads()) {
-        const GuiRect& r = p.rect;
-        const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
-        list_.AddRectFilled(a, b, p.held ? WidgetColors::kPadHeld : WidgetColors::kPad,
-                            r.width * 0.25f);
-        list_.AddRect(a, b, IM_COL32(255, 255, 255, 200), r.width * 0.25f, 0, 2);
-        float size = WidgetSizes::kCaptionFontSize * scale_;
-        const std::string label = p.label;
-        ImFont* font = font_.face(size, true);
-        const float width = font->CalcTextSizeA(size, 1e9f, 0, label.c_str()).x;
-        if (width > r.width * 0.9f) size *= r.width * 0.9f / width;
-        placeText(list_, font_.face(size, true), size, r, 1, 1, IM_COL32(20, 20, 20, 230), 0, label,
-                  true);
     }
 }
 

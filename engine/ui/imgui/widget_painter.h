@@ -36,14 +36,16 @@ class WidgetPainter {
     // `pressed`: the button or slider a held pointer is on (drawn pressed).
     void widgets(const std::vector<WidgetView>& widgets, const Component* pressed);
     void labels(const Gui& gui);
-    void touchPads(const TouchControls& pads);
+    void touchPads(const TouchControls& pads);  // pad_painter.cpp
 
   private:
     void button(const WidgetView& v, bool pressed);
     void slider(const WidgetView& v);
     void image(const WidgetView& v);
     void text(const WidgetView& v);
-    // The symbol `name` fitted in `r`, in `color`.
+    void map(const WidgetView& v);   // map_painter.cpp
+    void icon(const WidgetView& v);  // icon_painter.cpp
+    // The symbol `name` fitted in `r`, in `color` (icon_painter.cpp).
     void icon(const std::string& name, const GuiRect& r, unsigned color);
 
     ImDrawList& list_;

@@ -102,6 +102,23 @@ TEST(World, FixedStepsFollowScaledTimeAndAreCapped) {
     EXPECT_FLOAT_EQ(w->time().unscaledDeltaTime, 0.0f);
 }
 
+TEST(World, AFastForwardAppliesFromTheNextFrameAndLapsesWhenNoLongerAsked) {
+    auto w = makeTestWorld();
+    w->time().askFastForward(50);
+    w->time().askFastForward(4);  // the largest ask of a frame holds
+    EXPECT_FLOAT_EQ(w->time().fastForward, 1.0f);
+    w->frame(0.01f);
+    EXPECT_FLOAT_EQ(w->time().deltaTime, 0.5f);
+    EXPECT_FLOAT_EQ(w->time().deltaTimeWithoutFastForward(), 0.01f);
+    w->frame(0.01f);  // nobody asked again
+    EXPECT_FLOAT_EQ(w->time().deltaTime, 0.01f);
+    w->time().timeScale = 0;  // a pause still stops the clock
+    w->time().askFastForward(50);
+    w->frame(0.01f);
+    EXPECT_FLOAT_EQ(w->time().deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(w->time().deltaTimeWithoutFastForward(), 0.0f);
+}
+
 TEST(World, FindsSeeActiveObjectsOnlyInSceneOrder) {
     auto w = makeTestWorld();
     SceneObject& a = w->createObject("Same");

@@ -7,6 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine_types.h"
 #include "engine/core/text_file.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/trailer.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_loader.h"
@@ -92,12 +95,20 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
         "brakeForce": 25000,
         "colliders": {"cab": {"center": [0, 1.6, 0], "size": [2.5, 2, 2]},
                       "body": {"center": [0, 2, -3], "size": [2.5, 2.4, 4]}},
-        "camera": {"distance": 10, "height": 4, "lookAt": [0, 2, -1.8]}}}})";
+        "camera": {"distance": 10, "height": 4, "lookAt": [0, 2, -1.8]},
+        "mounts": {"spoiler": {"position": [0, 2.9, -0.5]},
+                   "skirts": {"position": [0, 0.6, -1.8], "scale": [1, 1, 2.4]}}}}})";
     auto ok = VehicleTable::parse(good, "v.json");
     ASSERT_TRUE(ok) << ok.error;
     ASSERT_NE(ok.table->find("t"), nullptr);
     EXPECT_EQ(ok.table->find("t")->axles.size(), 2u);
     EXPECT_FALSE(ok.table->find("t")->trailer);
+    // A mount without a scale keeps the part's size; moving the data moves the mounts too.
+    const VehicleSpec moved = ok.table->find("t")->shifted({0, -1, 2});
+    EXPECT_FLOAT_EQ(moved.mounts.at("spoiler").position.z, 1.5f);
+    EXPECT_FLOAT_EQ(moved.mounts.at("spoiler").scale.z, 1.0f);
+    EXPECT_FLOAT_EQ(moved.mounts.at("skirts").position.y, -0.4f);
+    EXPECT_FLOAT_EQ(moved.mounts.at("skirts").scale.z, 2.4f);
 
     struct Case {
         std::string from, to, error;
@@ -116,6 +127,10 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
         {R"("lookAt": [0, 2, -1.8])", R"("lookAt": [0, 2])",
          "v.json: /vehicles/t/camera/lookAt: expected three numbers"},
         {R"({"vehicles")", R"({"vehicle")", "v.json: /vehicle: unknown key"},
+        {R"("scale": [1, 1, 2.4])", R"("scale": [1, 0, 2.4])",
+         "v.json: /vehicles/t/mounts/skirts/scale: expected scales > 0"},
+        {R"({"position": [0, 2.9, -0.5]})", R"({"place": [0, 2.9, -0.5]})",
+         "v.json: /vehicles/t/mounts/spoiler/place: unknown key"},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -134,7 +149,7 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
 
 // One truck of the table on a flat ground (or one sloping `grade` uphill along +z).
 struct Rig {
-    explicit Rig(const std::string& model, float grade = 0) {
+    explicit Rig(const std::string& model, float grade = 0, bool withTrailer = false) {
         WorldOptions o;
         o.assetsDir = kAssets;
         world = std::make_unique<World>(registry(), PreferenceStore::inMemory(), o);
@@ -153,8 +168,21 @@ struct Rig {
             {{"id", "body"},
              {"parent", "truck"},
              {"position", mapTruck().modelOrigin},
-             {"components", {{{"type", "VehicleModel"}, {"model", model}}}}},
+             {"components",
+              {{{"type", "VehicleModel"}, {"model", model}, {"separateTrailer", withTrailer}}}}},
         });
+        if (withTrailer) {
+            objects.push_back(
+                {{"id", "trailerRig"},
+                 {"components",
+                  {{{"type", "Trailer"}, {"tractor", "truck"}, {"body", "trailer"}}}}});
+            objects.push_back(
+                {{"id", "trailer"},
+                 {"parent", "trailerRig"},
+                 {"layer", 13},
+                 {"components",
+                  {{{"type", "RigidBody"}, {"mass", 1000}}, {{"type", "BoxCollider"}}}}});
+        }
         auto loaded = loadSceneJson(json{{"objects", objects}}, "test", registry());
         EXPECT_TRUE(loaded) << loaded.error();
         world->replaceScene(std::move(*loaded));
@@ -164,6 +192,8 @@ struct Rig {
         for (int i = 0; i < steps; ++i) world->frame(0.02f);
     }
     SceneObject& truck() { return *world->findById("truck"); }
+    SceneObject& trailerBody() { return *world->findById("trailer"); }
+    Trailer& trailer() { return *world->findById("trailerRig")->getComponent<Trailer>(); }
     VehicleController& vehicle() { return *truck().getComponent<VehicleController>(); }
     RigidBody& body() { return *truck().getComponent<RigidBody>(); }
     float kmh() { return vehicle().forwardSpeed() * 3.6f; }
@@ -180,9 +210,29 @@ struct Rig {
         }
         return t;
     }
+    // The same, calling `each` before every step.
+    template <class F, class G>
+    float until(F done, G each, float limit) {
+        float t = 0;
+        while (!done() && t < limit) {
+            each();
+            run(1);
+            t += 0.02f;
+        }
+        return t;
+    }
 
     std::unique_ptr<World> world;
 };
+
+// The table's trucks (it holds the traffic's vehicles too, which tests/game/world drives).
+std::vector<std::pair<std::string, const VehicleSpec*>> trucks() {
+    std::vector<std::pair<std::string, const VehicleSpec*>> out;
+    for (const auto& [name, spec] : table().all())
+        if (name.starts_with("truck")) out.emplace_back(name, &spec);
+    EXPECT_EQ(out.size(), 20u);
+    return out;
+}
 
 struct ClassTarget {
     float zeroToSixtyMin, zeroToSixtyMax;
@@ -194,7 +244,8 @@ ClassTarget targetOf(const std::string& vehicleClass) {
 }
 
 TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, truck] : trucks()) {
+        const VehicleSpec& spec = *truck;
         SCOPED_TRACE(name);
         Rig r(name);
         ASSERT_NE(r.vehicle().spec(), nullptr);
@@ -211,9 +262,50 @@ TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
     }
 }
 
+// The fitted parts of every model sit on it: the spoiler and the Px fairing on its roof, the
+// skirts between its wheels, the tailgate at the tail of its load with the speaker box inside.
+TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
+    for (const auto& [name, spec] : table().all()) {
+        if (!name.starts_with("truck")) continue;  // the road's traffic wears no parts
+        SCOPED_TRACE(name);
+        const float roof = spec.cab.center.y + spec.cab.size.y / 2;
+        const float cabFront = spec.cab.center.z + spec.cab.size.z / 2;
+        const float cabBack = spec.cab.center.z - spec.cab.size.z / 2;
+        auto mount = [&](const char* part) {
+            auto it = spec.mounts.find(part);
+            EXPECT_NE(it, spec.mounts.end()) << part;
+            return it == spec.mounts.end() ? MountSpec{} : it->second;
+        };
+        const MountSpec spoiler = mount("spoiler"), px = mount("px");
+        EXPECT_NEAR(spoiler.position.y, roof, 0.05);
+        EXPECT_GT(spoiler.position.z, cabBack);
+        EXPECT_LT(spoiler.position.z, cabFront);
+        // The fairing stands on the cab's roof, in front of the sleeper box where there is one.
+        const bool onRoof = std::abs(px.position.y - roof) < 0.05f;
+        const bool beforeSleeper = std::abs(px.position.y - (roof - 0.5f)) < 0.05f;
+        EXPECT_TRUE(onRoof || beforeSleeper) << px.position.y << " against a roof at " << roof;
+        EXPECT_LT(px.position.z, cabFront);
+        EXPECT_GT(px.position.z - 1.3f, spoiler.position.z + 0.25f) << "the fairing's tail "
+                                                                       "hits the spoiler";
+        const MountSpec skirts = mount("pxSkirts");
+        const float front = spec.axles.front().z - spec.wheelRadius;
+        const float rear = spec.axles.back().z + spec.wheelRadius;
+        EXPECT_LT(skirts.position.z + skirts.scale.z / 2, front);
+        EXPECT_GT(skirts.position.z - skirts.scale.z / 2, rear);
+        const BoxSpec all = spec.bounds(true);
+        const float tail = all.center.z - all.size.z / 2;
+        const MountSpec lid = mount("tailgate"), speaker = mount("speaker");
+        EXPECT_LT(lid.position.z - tail, 0.5f) << "the tailgate closes the tail of the load";
+        EXPECT_GT(speaker.position.z, lid.position.z) << "the speaker box stands behind it";
+        EXPECT_LT(speaker.position.z - lid.position.z, 0.3f);
+        EXPECT_LE(lid.scale.x, all.size.x + 1e-3f);
+    }
+}
+
 // The class table: acceleration, top speed, braking, rest and tipping, for every truck.
 TEST(VehicleData, EveryTruckMeetsItsClassTargets) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, truck] : trucks()) {
+        const VehicleSpec& spec = *truck;
         SCOPED_TRACE(name + " (" + spec.vehicleClass + ")");
         const ClassTarget target = targetOf(spec.vehicleClass);
         Rig r(name);
@@ -264,7 +356,7 @@ TEST(VehicleData, EveryTruckMeetsItsClassTargets) {
 }
 
 TEST(VehicleData, TheHandbrakeHoldsEveryTruckOnAFourPercentGrade) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& [name, spec] : trucks()) {
         SCOPED_TRACE(name);
         Rig r(name, 0.04f);
         r.drive(0, 0, 0, true);
@@ -319,6 +411,76 @@ TEST(VehicleData, TheLockNarrowsWithSpeed) {
     r.drive(0.5f, 0, 1);
     r.run(40);
     EXPECT_LT(r.vehicle().steerAngle(), standing * 0.5f);
+}
+
+// A rig with its trailer on the hinge, through a right-angle junction turn at a crawl: the
+// trailer swings out behind the tractor, follows it round and lines up again, its kingpin on
+// the fifth wheel and every wheel down; a rig put elsewhere takes its trailer along.
+TEST(VehicleData, ATrailerFollowsItsTractorThroughARightAngleTurn) {
+    Rig r("truck07", 0, true);
+    ASSERT_TRUE(r.trailer().attached());
+    const VehicleSpec& spec = *table().find("truck07");
+    EXPECT_FLOAT_EQ(r.trailerBody().getComponent<RigidBody>()->mass, spec.trailer->mass);
+    EXPECT_FLOAT_EQ(r.body().mass, spec.mass - spec.trailer->mass) << "the rig weighs the same";
+    const json& o = mapTruck().modelOrigin;
+    const Vector3 hitch =
+        spec.trailer->hitch + Vector3{o[0].get<float>(), o[1].get<float>(), o[2].get<float>()};
+    // The kingpin in the trailer's frame: ahead of its middle, at the hitch's height.
+    const Vector3 kingpin{0, 0, spec.trailer->hitch.z - spec.trailerBox->center.z};
+    auto apart = [&] {
+        return (r.trailerBody().transform.transformPoint(kingpin) -
+                r.truck().transform.transformPoint(hitch))
+            .magnitude();
+    };
+    EXPECT_LT(apart(), 0.05f);
+    // Standing, the rig stays put.
+    const Vector3 parked = r.truck().transform.position();
+    r.run(100);
+    EXPECT_LT((r.truck().transform.position() - parked).magnitude(), 0.03f);
+    EXPECT_LT(r.trailerBody().getComponent<RigidBody>()->velocity().magnitude(), 0.03f);
+
+    const float startYaw = r.truck().transform.eulerAngles().y;
+    auto turned = [&] {
+        float d = r.truck().transform.eulerAngles().y - startYaw;
+        while (d < 0) d += 360;
+        return d;
+    };
+    float most = 0, worstGap = 0, lowestUp = 1;
+    auto watch = [&] {
+        most = std::max(most, std::abs(r.trailer().articulation()));
+        worstGap = std::max(worstGap, apart());
+        lowestUp = std::min(lowestUp, r.trailerBody().transform.up().y);
+    };
+    // Up to 12 km/h, then full right lock until the tractor has turned 90 degrees.
+    r.until([&] { return r.kmh() >= 12; }, [&] { r.drive(0.5f); }, 20);
+    r.until([&] { return turned() >= 90 && turned() < 180; },
+            [&] {
+                r.drive(r.kmh() < 12 ? 0.4f : 0, 0, 1);
+                watch();
+            },
+            30);
+    EXPECT_GE(turned(), 90);
+    EXPECT_GT(most, 20) << "the trailer swings in behind the turning tractor";
+    // Straight on for a while: it lines up behind the tractor again.
+    r.until([] { return false; },
+            [&] {
+                r.drive(r.kmh() < 12 ? 0.4f : 0);
+                watch();
+            },
+            12);
+    EXPECT_LT(std::abs(r.trailer().articulation()), 3);
+    EXPECT_LT(worstGap, 0.1f) << "the kingpin stays on the fifth wheel";
+    EXPECT_GT(lowestUp, 0.97f);
+    EXPECT_EQ(r.vehicle().wheelsOnGround(), r.vehicle().wheelCount());
+
+    // Put elsewhere (a teleport): the trailer comes along in the same step.
+    r.drive(0);
+    r.truck().transform.setPosition(r.truck().transform.position() + Vector3{200, 0, 0});
+    r.run(1);
+    EXPECT_LT(apart(), 0.1f);
+    r.run(100);
+    EXPECT_LT(apart(), 0.1f);
+    EXPECT_LT(std::abs(r.trailer().articulation()), 3);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // touch target is at least 9 mm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
+#include "engine/input/touch_controls.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/widget_dump.h"
 #include "engine/ui/widget_layout.h"
@@ -43,31 +45,50 @@ struct Screenful {
     const char* name;
     const char* scene;
     std::function<void(GameSession&)> setUp;
+    bool road = false;  // the driving HUD shows, with nothing over it (touch pads included)
 };
+
+// On the road with a route set: the map's lines under it show the way.
+void route(GameSession& s) {
+    drive(s);
+    s.play({{{"call", "destinations"},
+             {"component", "SeletorDestino"},
+             {"operation", "Escolher"},
+             {"argument", 1}},
+            frames(2)});
+}
 
 const std::vector<Screenful>& screens() {
     static const std::vector<Screenful> list = {
         {"garage", "world", [](GameSession& s) { s.play({frames(3)}); }},
         {"locked truck", "world",
-         [](GameSession& s) {
-             s.play({frames(2), {{"click", "next"}}, frames(2)});
-         }},
-        {"driving", "world", drive},
+         [](GameSession& s) { s.play({frames(2), {{"click", "next"}}, frames(2)}); }},
+        {"driving", "world", drive, true},
+        {"route", "world", route, true},
         {"toll", "world",
          [](GameSession& s) {
-             drive(s);
+             route(s);
              show(s, "toll1Panel");
-         }},
+         },
+         true},
         {"depot", "world",
          [](GameSession& s) {
-             drive(s);
+             route(s);
              show(s, "depotPanel1");
-         }},
+         },
+         true},
         {"fuel", "world",
          [](GameSession& s) {
              drive(s);
              show(s, "fuelPanel");
-         }},
+             // The tank runs dry: the warning, and its toast, over the road.
+             s.play({{{"set", "fuel"},
+                      {"component", "Gasolina"},
+                      {"field", "GasolinaTruck"},
+                      {"value", 0}},
+                     frames(2)});
+         },
+         true},
         {"pause", "world",
          [](GameSession& s) {
              drive(s);
@@ -143,6 +164,62 @@ std::vector<std::string> faults(const json& widgets, const ScreenCase& c) {
     return out;
 }
 
+// What a driver reads at a glance; nothing else may lie over it.
+const char* const kGauges[] = {"speed", "fuelGauge", "fuelIcon", "minimapView"};
+
+bool isGauge(const std::string& id) {
+    return std::find(std::begin(kGauges), std::end(kGauges), id) != std::end(kGauges);
+}
+
+GuiRect rectOf(const json& r) {
+    return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+
+json rectJson(const GuiRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// The driving HUD's faults: a widget over the speed, fuel or map, and touch pads (in each
+// layout the player may pick) over any widget, each other, off the safe area or under 9 mm.
+std::vector<std::string> roadFaults(const json& widgets, const Screen& screen) {
+    std::vector<std::string> out;
+    std::vector<GuiRect> drawn;
+    size_t gauges = 0;
+    for (const json& w : widgets) {
+        const json& r = w["screenRect"];
+        if (r[2].get<float>() <= 0 || r[3].get<float>() <= 0) continue;
+        drawn.push_back(rectOf(r));
+        if (!isGauge(w["id"])) continue;
+        ++gauges;
+        for (const json& o : widgets) {
+            if (o["id"] == w["id"] || overlap(r, o["screenRect"]) <= 0.5f) continue;
+            out.push_back(o["id"].get<std::string>() + " lies over " + w["id"].get<std::string>());
+        }
+    }
+    if (gauges != std::size(kGauges)) out.push_back("the speed, fuel or map is not shown");
+    const CanvasScaler scaler(screen);
+    const GuiRect& safe = scaler.safeArea();
+    for (const auto layout : {TouchControls::Layout::Buttons, TouchControls::Layout::Wheel}) {
+        TouchControls pads;
+        pads.layout(scaler, layout, drawn);
+        const std::string name = layout == TouchControls::Layout::Wheel ? "wheel " : "button ";
+        const auto all = pads.pads();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const json r = rectJson(all[i].rect);
+            const std::string pad = name + all[i].key;
+            if (!inside(r, safe.x, safe.y, safe.width, safe.height))
+                out.push_back(pad + " pad leaves the safe area: " + r.dump());
+            if (std::min(all[i].rect.width, all[i].rect.height) < scaler.minTouchPixels() - 0.01f)
+                out.push_back(pad + " pad is under 9 mm: " + r.dump());
+            for (const json& w : widgets)
+                if (overlap(r, w["screenRect"]) > 0.5f)
+                    out.push_back(pad + " pad covers " + w["id"].get<std::string>());
+            for (size_t k = i + 1; k < all.size(); ++k)
+                if (overlap(r, rectJson(all[k].rect)) > 0.5f)
+                    out.push_back(pad + " pad overlaps the " + all[k].key + " pad");
+        }
+    }
+    return out;
+}
+
 TEST(Layout, EveryScreenFitsEveryScreenSize) {
     for (const Screenful& screen : screens()) {
         GameSession s(screen.scene, ":memory:", "pt_BR");
@@ -157,6 +234,9 @@ TEST(Layout, EveryScreenFitsEveryScreenSize) {
                   << " dpi)";
             EXPECT_FALSE(widgets.empty()) << where.str();
             for (const std::string& f : faults(widgets, c))
+                ADD_FAILURE() << where.str() << ": " << f;
+            if (!screen.road) continue;
+            for (const std::string& f : roadFaults(widgets, sc))
                 ADD_FAILURE() << where.str() << ": " << f;
         }
     }

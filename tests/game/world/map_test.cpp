@@ -248,6 +248,39 @@ TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
     EXPECT_GT(car.transform.up().y, 0.9f) << "put back on its wheels";
 }
 
+// As the scene has it, the traffic keeps round the player: on a highway there are cars ahead
+// most of the time, coming the other way, and the player is not left behind a slower one.
+TEST(Map, AHighwayShowsSeveralCarsAheadMostOfTheTime) {
+    GameSession s("world");
+    s.play({frames(2), start(), frames(2)});
+    SceneObject& stretch = s.object("H2_60");
+    const Vector3 at = stretch.transform.position() +
+                       Vector3{0, stretch.transform.lossyScale().y / 2 + 1.3f, 0} +
+                       stretch.transform.right() * 3.5f;
+    const Vector3 f = stretch.transform.forward();
+    s.play({{{"move", "truck"},
+             {"position", {at.x, at.y, at.z}},
+             {"rotation", {0, std::atan2(f.x, f.z) * 57.29578f, 0}}},
+            {{"frames", 100}, {"dt", 0.04}}});
+    int busy = 0, samples = 0, sameWayAhead = 0;
+    for (int k = 0; k < 10; ++k, ++samples) {
+        s.play({{{"frames", 50}, {"dt", 0.04}}});
+        const Transform& truck = s.object("truck").transform;
+        int ahead = 0;
+        for (SceneObject* v : s.world->findAllWithTag("Traffic")) {
+            const Vector3 d = truck.inverseTransformPoint(v->transform.position());
+            // In view: within 600 m, less than 45 degrees off the truck's heading (the road bends).
+            if (d.z <= 0 || d.z > 600 || std::abs(d.x) > d.z) continue;
+            ++ahead;
+            // Within the haze ahead, going the player's way.
+            if (d.z < 250 && dot(v->transform.forward(), truck.forward()) > 0.7f) ++sameWayAhead;
+        }
+        busy += ahead >= 3;
+    }
+    EXPECT_GE(busy, samples * 7 / 10) << "samples with three or more cars within 600 m ahead";
+    EXPECT_LE(sameWayAhead, samples) << "cars that appeared ahead going the player's way";
+}
+
 TEST(Map, TrafficNeverSetsOffARadar) {
     GameSession s("world");
     s.play({frames(2), start(), frames(5)});
@@ -463,6 +496,53 @@ TEST(Map, TrafficBrakesForTheCarAheadInsteadOfRunningIntoIt) {
     EXPECT_LT(gap, 25) << "it came up behind";
     EXPECT_GT(gap, 7) << "and stopped short of the car ahead";
     EXPECT_LT(behind.getComponent<RigidBody>()->velocity().magnitude(), 0.5f);
+}
+
+TEST(Map, TrafficGivesWayAtAJunctionToThePlayerInsideIt) {
+    GameSession s("world");
+    s.object("settings").getComponent<Configuracoes>()->DefinirTrafego(1);
+    s.play({frames(2), start(), {{"frames", 10}, {"dt", 0.04}}});
+    auto fleet = s.world->findAllWithTag("Traffic");
+    ASSERT_EQ(fleet.size(), 1u);
+    SceneObject& car = *fleet[0];
+    // The lane that enters the crossing at (40, 40) in town 1, and a point 30 m before it.
+    const RouteSearch& graph = s.object("gps").getComponent<GPS>()->search();
+    const auto& points = graph.pontos();
+    auto branches = [&](int n) { return points[static_cast<size_t>(n)].Destinos.size() > 1; };
+    const Vector3 crossing{40, 0, 40};
+    int last = -1;
+    for (int n = 0; n < graph.size() && last < 0; ++n) {
+        const auto& p = points[static_cast<size_t>(n)];
+        if (!branches(n) && p.Destinos.size() == 1 && branches(p.Destinos[0]) &&
+            distance(graph.posicao(p.Destinos[0]), crossing) < 15)
+            last = n;
+    }
+    ASSERT_GE(last, 0);
+    const int entry = points[static_cast<size_t>(last)].Destinos[0];
+    int from = last;
+    for (int step = 0; step < 5; ++step) {
+        for (int n = 0; n < graph.size(); ++n) {
+            const auto& d = points[static_cast<size_t>(n)].Destinos;
+            if (std::find(d.begin(), d.end(), from) != d.end()) {
+                from = n;
+                break;
+            }
+        }
+    }
+    const Vector3 stand = crossing + Vector3{0, 1.3f, 0};
+    s.play({{{"move", "truck"}, {"position", {stand.x, stand.y, stand.z}}}});
+    placeOnLane(s, car, from);
+    const Vector3 start = car.transform.position();
+    s.play({{{"frames", 200}, {"dt", 0.04}}});
+    EXPECT_LT(car.getComponent<RigidBody>()->velocity().magnitude(), 0.5f) << "it waits";
+    EXPECT_GT(distance(car.transform.position(), graph.posicao(entry)), 3) << "short of it";
+    EXPECT_GT(distance(car.transform.position(), start), 10) << "having driven up to it";
+
+    // The crossing clear, it drives on through.
+    const Vector3 away = crossing + Vector3{0, 1.3f, -60};
+    s.play({{{"move", "truck"}, {"position", {away.x, away.y, away.z}}},
+            {{"frames", 150}, {"dt", 0.04}}});
+    EXPECT_GT(distance(car.transform.position(), start), 40) << "it went on";
 }
 
 }  // namespace

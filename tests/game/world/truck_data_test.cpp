@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/trailer.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/vehicle_table.h"
@@ -17,6 +19,7 @@
 #include "game/road/Entregas.h"
 #include "game/road/Trabalho.h"
 #include "game/state/DataGame.h"
+#include "game/world/TP_Script.h"
 #include "tests/game/game_session.h"
 
 namespace rodovia::testing {
@@ -27,6 +30,7 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
     ASSERT_TRUE(table) << table.error;
     GameSession s("world");
     for (int i = 0; i < 20; ++i) DataGame::TrucksFloat[i] = 1.0f;
+    DataGame::UsarPxFloat[0] = DataGame::UsarAerofolioFloat[0] = 1.0f;
     s.play({frames(2), {{"click", "start0"}}, frames(2)});
     for (int i = 0; i < 20; ++i) {
         const std::string model = fmt::format("truck{:02}", i);
@@ -60,6 +64,16 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
         const Vector3 cam = truck.inverseTransformPoint(s.object("chaseCam").transform.position());
         EXPECT_LT(cam.z, tail - 3);
         EXPECT_GT(cam.y, roof);
+        // The fitted parts moved to this model's own mount points.
+        for (const auto& [part, id] : {std::pair{"px", "pxRoof"},
+                                       {"pxSkirts", "pxSkirts"},
+                                       {"spoiler", "spoiler"},
+                                       {"tailgate", "trunkLid"},
+                                       {"speaker", "speakerBox"}}) {
+            const Vector3 at = truck.inverseTransformPoint(s.object(id).transform.position());
+            const Vector3 want = spec.mounts.at(part).position + origin;
+            EXPECT_NEAR((at - want).magnitude(), 0, 0.01) << id;
+        }
     }
 }
 
@@ -77,13 +91,14 @@ TEST(MapTrucks, AnEmptyTankCutsTheDriveAndThePumpHoldsTheTruckUntilItIsFull) {
             frames(120)});
     EXPECT_FALSE(vehicle.engineOn);
     EXPECT_LT(std::abs(speed()), 0.1f) << "no fuel, no pull";
-    // At the pump: held while it fills (quickly here), then the engine pulls again.
-    s.play({set("fuel", "Gasolina", "Velocidade", 50.0),
+    // At the pump: held while it fills (in two seconds here, the clock's lapse included), then
+    // the engine pulls again.
+    s.play({set("fuel", "Gasolina", "Velocidade", 1.0),
             {{"call", "station"}, {"component", "Abastecer"}, {"operation", "AbastecerTruck"}},
             frames(10)});
     EXPECT_TRUE(vehicle.holdBrakes);
     EXPECT_LT(std::abs(speed()), 0.1f);
-    s.play({frames(150)});
+    s.play({frames(200)});
     EXPECT_FALSE(vehicle.holdBrakes);
     EXPECT_TRUE(vehicle.engineOn);
     EXPECT_GT(speed(), 1) << "full again, it drives";
@@ -126,6 +141,42 @@ TEST(MapTrucks, RecoverPutsAFlippedTruckUprightOnTheNearestLaneFacingAlongIt) {
     EXPECT_GT(truck.up().y, 0.99f);
 }
 
+// A big truck pulls its trailer as a body of its own; a teleport or a recover moves the whole
+// rig, the trailer straight behind the tractor.
+TEST(MapTrucks, ARigIsTeleportedAndRecoveredWhole) {
+    GameSession s("world");
+    DataGame::TruckIndex = 12;
+    DataGame::TrucksFloat[12] = 1.0f;
+    s.play({frames(2), {{"click", "start12"}}, frames(30)});
+    const auto& rig = *s.object("trailerRig").getComponent<Trailer>();
+    const Transform& tractor = s.object("truck").transform;
+    const Transform& trailer = s.object("trailer").transform;
+    auto behind = [&] {
+        const Vector3 at = tractor.inverseTransformPoint(trailer.position());
+        EXPECT_TRUE(rig.attached());
+        EXPECT_LT(at.z, -4) << "behind the cab";
+        EXPECT_LT(std::abs(at.x), 0.5f);
+        EXPECT_LT(std::abs(rig.articulation()), 5);
+        EXPECT_GT(trailer.up().y, 0.99f);
+    };
+    behind();
+    EXPECT_TRUE(s.active("trailer12"));
+    EXPECT_FALSE(s.active("trailer7"));
+
+    s.object("tpButtons").getComponent<TP_Script>()->City2();
+    s.play({frames(30)});
+    EXPECT_LT(distance(tractor.position(), s.object("tp2").transform.position()), 5);
+    behind();
+
+    auto& body = *s.object("truck").getComponent<RigidBody>();
+    body.setPosition(tractor.position() + Vector3{7, 0.5f, 4});
+    body.setRotation(Quaternion::euler(0, 70, 180));  // on its roof, askew, off the lane
+    s.play({frames(60)});
+    s.play({{{"press", "r"}}, frames(90)});
+    EXPECT_GT(tractor.up().y, 0.99f);
+    behind();
+}
+
 TEST(MapJobs, ACargoGoesToAnotherDepotTheGpsRoutesThereAndOnlyThereItIsDelivered) {
     GameSession s("world");
     s.play({frames(2), {{"click", "start0"}}, frames(30)});
@@ -150,6 +201,41 @@ TEST(MapJobs, ACargoGoesToAnotherDepotTheGpsRoutesThereAndOnlyThereItIsDelivered
     EXPECT_FLOAT_EQ(DataGame::Dinheiro - before, jobs.ValorCargas[2]);
     for (const char* id : {"depot1Deliver", "depot2Deliver", "depot3Deliver"})
         EXPECT_FALSE(s.active(id)) << id;
+}
+
+// Every cargo on offer names, in the player's words, the depot it goes to (the one taking it
+// routes to), the way's length in kilometres and its pay in the player's currency.
+TEST(MapJobs, EachCargoNamesItsDestinationDistanceAndPayInThePlayersWords) {
+    GameSession s("world", ":memory:", "pt_BR");
+    s.play({frames(2)});
+    const auto& jobs = *s.object("jobs").getComponent<Trabalho>();
+    for (int depot = 1; depot <= 3; ++depot) {
+        for (int cargo = 1; cargo <= 7; ++cargo) {
+            const std::string id = fmt::format("depot{}Cargo{}", depot, cargo);
+            SCOPED_TRACE(id);
+            const auto& button = *s.object(id).getComponent<Button>();
+            int to = -1;
+            for (const ClickBinding& b : button.onClick)
+                if (b.operation == "Aceitar") to = b.argument.get<int>();
+            ASSERT_GE(to, 0);
+            EXPECT_NE(to, depot - 1) << "never the depot it is taken at";
+            const std::string caption = button.shownCaption();
+            EXPECT_NE(caption.find(fmt::format("Cidade {}", to + 1)), std::string::npos)
+                << caption;
+            const std::string pay = s.world->culture().currency(jobs.ValorCargas[cargo - 1]);
+            EXPECT_NE(caption.find(pay), std::string::npos) << caption << " / " << pay;
+            // "1,9 km": a decimal comma, a town or two away.
+            const size_t km = caption.find(" km");
+            ASSERT_NE(km, std::string::npos) << caption;
+            const size_t at = caption.rfind(' ', km - 1);
+            const std::string number = caption.substr(at + 1, km - at - 1);
+            ASSERT_EQ(number.find(','), number.size() - 2) << number;
+            const float metres = std::stof(number.substr(0, number.size() - 2)) * 1000 +
+                                 std::stof(number.substr(number.size() - 1)) * 100;
+            EXPECT_GT(metres, 500);
+            EXPECT_LT(metres, 6000);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// A part fitted to whichever model a vehicle is shown as ("VehicleMount" in scenes): on a child
+// of the vehicle (a spoiler, a tailgate, a speaker box), every late tick it moves the part to
+// the mount point `mount` of the data the vehicle's controller was last built from (see
+// VehicleModel), and stretches it by the mount's scale. So one part object fits every body the
+// vehicle can wear; its rotation is left to whoever swings it.
+//
+// Scene fields: mount (the part's name in the model's "mounts", "spoiler"), vehicle (the
+// VehicleController; empty: the one on the parent object). A model without that mount is said
+// once in the log, and the part stays where it was.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/meta/type_registry.h"
+
+namespace rodovia {
+
+class VehicleController;
+
+class VehicleMount : public Component {
+  public:
+    std::string mount;
+    Ref<VehicleController> vehicle;
+
+    void onLateTick() override;
+
+    static void reflect(TypeBuilder<VehicleMount>& t);
+
+  private:
+    VehicleController* controller();
+
+    std::string missingFor_;  // the model last reported without this mount
+};
+
+}  // namespace rodovia

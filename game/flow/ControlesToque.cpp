@@ -1,0 +1,16 @@
+#include "game/flow/ControlesToque.h"
+
+#include <algorithm>
+
+#include "engine/prefs/preference_store.h"
+
+namespace rodovia {
+
+void ControlesToque::onTick() { Layout = prefs().getInt(kKey, 0); }
+
+void ControlesToque::Definir(int layout) {
+    Layout = std::clamp(layout, 0, 1);
+    prefs().setInt(kKey, Layout);
+}
+
+}  // namespace rodovia
