@@ -1678,6 +1678,36 @@ def pause_menu():
     return out
 
 
+# ---- First-run hints: one short panel at a time in the middle of the screen (over the truck,
+# clear of the edges' controls), each put away for good with a tap.
+HINTS = [("hintDrive", "hint.drive", "drivingUI"), ("hintMoney", "hint.money", "drivingUI"),
+         ("hintGps", "hint.gps", "drivingUI"), ("hintDepots", "hint.depots", "drivingUI"),
+         ("hintPump", "hint.pump", "fuelPanel")]
+
+
+def first_run_hints():
+    objs = [{"id": "hints", "name": "DicasIniciais", "components": [{
+        "type": "DicasIniciais", "Dicas": [h[0] for h in HINTS],
+        "Quando": [h[2] for h in HINTS]}]}]
+    for oid, key, _ in HINTS:
+        objs += [
+            {"id": oid, "name": oid[0].upper() + oid[1:], "parent": "canvas", "active": False,
+             "components": [{"type": "Stack", "anchor": "MiddleCenter", "vertical": True}]},
+            # A dark card under the words (not a member of the column: a child of a child).
+            {"id": f"{oid}Card", "name": f"{oid}Card", "parent": oid},
+            {"id": f"{oid}Back", "name": f"{oid}Back", "parent": f"{oid}Card",
+             "scale": [10.0, 1.7, 1],
+             "components": [{"type": "Image", "color": [0.05, 0.07, 0.12, 0.8],
+                             "fillMethod": "Horizontal"}]},
+            {"id": f"{oid}Text", "name": f"{oid}Text", "parent": oid,
+             "components": [{"type": "Text", "fontSize": 30, "color": [1, 1, 1, 1],
+                             "textKey": key}]},
+            button(f"{oid}Ok", "FecharAviso", oid, [call("hints", "DicasIniciais", "Dispensar")],
+                   (0, 0, 0)),
+        ]
+    return objs
+
+
 def world_scene():
     rng = random.Random(7)
     net = build_network()
@@ -1703,7 +1733,7 @@ def world_scene():
     for t in range(3):
         objs += depot_objects(t, points)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
-    objs += run_objects() + hud_objects()
+    objs += run_objects() + hud_objects() + first_run_hints()
     hud_look(objs)
     place_spots(objs, points)
     arrange_interface(objs)
