@@ -284,9 +284,11 @@ def trailer(index):
         m.cylinder(CHROME, at(0, 2.0, t_mid), 1.05, t_front - t_back, "z", 16)
         m.box(STEEL, at(0, 0.95, t_mid), (1.2, 0.25, t_front - t_back))
     else:
-        m.box(paint((0.93, 0.93, 0.92), 0.1, 0.7), at(0, 2.35, t_mid),
-              (WIDTH, 2.7, t_front - t_back))
-        m.box(accent, at(0, 1.15, t_mid), (WIDTH + 0.02, 0.25, t_front - t_back))
+        # The box ends in an open bay behind its tailgate, as the rigid trucks' boxes do.
+        white = paint((0.93, 0.93, 0.92), 0.1, 0.7)
+        m.box(white, at(0, 2.35, t_mid + BAY / 2), (WIDTH, 2.7, t_front - t_back - BAY))
+        open_bay(m, white, 1.0 - HITCH_HEIGHT, 3.7 - HITCH_HEIGHT, t_back - t_mid)
+        side_stripes(m, accent, 1.15 - HITCH_HEIGHT, 0.25, 0, t_front - t_back)
     for sx in (-1, 1):
         m.box(TAIL, at(sx * (half - 0.2), 1.0, t_back - 0.01), (0.3, 0.15, 0.04))
     m.box(STEEL, at(0, 0.55, t_back + 3.5), (0.15, 0.9, 0.15))  # landing leg
@@ -405,14 +407,20 @@ def tailgate():
     return m
 
 
+SPEAKER_FACE = 0.08  # the cabinet's face behind the origin, where the cone rests
+
+
 def speaker_box():
-    """A speaker cabinet 1.2 x 1.0 x 0.45 m; its origin is the middle of its face (towards
-    -z), where the scenes hang the cone that pulses with the music."""
+    """A speaker cabinet 1.2 x 1.0 x 0.45 m, its face (towards -z) SPEAKER_FACE behind the
+    origin: the scenes hang the cone at the origin, and it pulses with the music to and fro
+    along z without sinking into the cabinet."""
     m = Mesh()
-    m.box(paint((0.12, 0.12, 0.13), 0.0, 0.85), (0, 0, 0.225), (1.2, 1.0, 0.45))
-    m.cylinder(CHROME, (0, 0, -0.005), 0.4, 0.02, "z", 16)  # the cone's ring
+    f = SPEAKER_FACE
+    m.box(paint((0.12, 0.12, 0.13), 0.0, 0.85), (0, 0, f + 0.225), (1.2, 1.0, 0.45))
+    m.cylinder(CHROME, (0, 0, f - 0.005), 0.4, 0.02, "z", 16)  # the cone's ring
+    m.cylinder(BLACK, (0, 0, f / 2), 0.12, f, "z", 12)  # the cone's neck
     for sx in (-1, 1):
-        m.cylinder(BLACK, (sx * 0.45, 0.36, -0.01), 0.07, 0.02, "z", 10)  # tweeters
+        m.cylinder(BLACK, (sx * 0.45, 0.36, f - 0.01), 0.07, 0.02, "z", 10)  # tweeters
     return m
 
 
@@ -518,25 +526,35 @@ def mounts(index):
             out["scale"] = [_r(c) for c in scale]
         return out
 
-    if body in ("box", "trailer"):
+    def on_trailer(m):
+        return dict(m, on="trailer")
+
+    if body == "box":
         # A door across the box's open back, and the speaker box at the front of that bay.
-        y0, y1, back = ((0.9, 3.3, rear_end) if body == "box"
-                        else (1.0, 3.7, cab_back - 0.4 - 10.5))
+        y0, y1, back = 0.9, 3.3, rear_end
         lid = at((0, y0 + WALL, back), (WIDTH - 0.04, y1 - y0 - WALL, 1))
-        speaker = at((0, y0 + WALL + 0.48, back + BAY - 0.47))
+        speaker = at((0, y0 + WALL + 0.48, back + BAY - 0.47 - SPEAKER_FACE))
+    elif body == "trailer":
+        # The same at the semi-trailer's back, in its own body's frame (it swings behind).
+        t_front, t_back = trailer_span(index)
+        y0, y1, back = 1.0 - HITCH_HEIGHT, 3.7 - HITCH_HEIGHT, t_back - (t_front + t_back) / 2
+        lid = on_trailer(at((0, y0 + WALL, back), (WIDTH - 0.04, y1 - y0 - WALL, 1)))
+        speaker = on_trailer(at((0, y0 + WALL + 0.48, back + BAY - 0.47 - SPEAKER_FACE)))
     elif body == "flat":
         # A drop side across the bed's back, the speaker box standing on the bed before it.
-        lid = at((0, 1.07, rear_end + 0.03), (WIDTH, 0.5, 1))
-        speaker = at((0, 1.07 + 0.5, rear_end + 0.15))
+        lid = at((0, 1.07, rear_end), (WIDTH, 0.5, 1))
+        speaker = at((0, 1.07 + 0.5, rear_end + 0.2 - SPEAKER_FACE))
     elif body == "none":
         # The tractor carries the speaker box on its chassis, with a door of its own.
-        lid = at((0, 0.9, rear_end + 0.35), (1.2, 1.0, 1))
-        speaker = at((0, 1.4, rear_end + 0.4))
+        lid = at((0, 0.9, rear_end + 0.2), (1.2, 1.0, 1))
+        speaker = at((0, 1.4, rear_end + 0.4 - SPEAKER_FACE))
     else:
         # Under the tank's tail, between the trailer's wheels and its lights, a small one.
-        back = cab_back - 0.4 - 10.5
-        lid = at((0, 0.22, back + 0.1), (0.66, 0.55, 1))
-        speaker = at((0, 0.495, back + 0.15), (0.55, 0.55, 0.55))
+        t_front, t_back = trailer_span(index)
+        back, y = t_back - (t_front + t_back) / 2, -HITCH_HEIGHT
+        lid = on_trailer(at((0, y + 0.22, back), (0.66, 0.55, 1)))
+        speaker = on_trailer(at((0, y + 0.495, back + 0.15 - 0.55 * SPEAKER_FACE),
+                                (0.55, 0.55, 0.55)))
     return {
         "px": at((0, cab_h, front - 0.05)),
         "pxSkirts": at((0, 0.62, -wheelbase / 2), (1, 1, gap)),

@@ -42,6 +42,7 @@ TRUCK_Y = 1.2
 FENCE = 140.0           # each town's boundary wall stands this far from its centre
 RAIL_H, RAIL_T = 3.0, 0.4  # the rails' and walls' colliders: taller than the truck's body
 WALL_SEEN = 1.1         # the town walls as they are drawn
+MPH_PER_KMH = 0.621371  # the speedometer's conversion
 LAYBY = 20.0            # the fuel station's apron beside H3, beyond the rail's usual place
 
 BLOCK = 80.0
@@ -804,6 +805,16 @@ def guide_signs(net):
             TEXTURE_FILES[tex] = ART.guide_sign_png([label_text])
             objs += road_sign(f"{name}TownSign{end}", f"Placa {TOWNS[town][1]}", q, heading,
                               f"textures/{tex}", f"PlacaCidade{town + 1}", (3.2, 1.6))
+        # Leaving a town, how far the next one is (to its wall, where the highway ends).
+        for end, town, f in (("A", tb, 200 / total), ("B", ta, 1 - 200 / total)):
+            q, e = at_fraction(poly, f)
+            heading = e if end == "A" else mul(e, -1)
+            km = f"{(total - 200) / 1000:.1f}".replace(".", ",")
+            tex = f"sign_town_{town + 1}_{name}.png"
+            TEXTURE_FILES[tex] = ART.guide_sign_png([TOWNS[town][1].upper(), f"{km} km"])
+            objs += road_sign(f"{name}DistanceSign{end}", f"Placa {TOWNS[town][1]} {km} km", q,
+                              heading, f"textures/{tex}", f"PlacaDistancia{name}{end}",
+                              (3.2, 1.6))
     TEXTURE_FILES["sign_toll_500.png"] = ART.guide_sign_png(["PEDÁGIO", "500 m"])
     for oid, hw, f, _ in TOLLS:
         poly = highway(net, hw)["poly"]
@@ -910,14 +921,28 @@ def economy_objects(net):
                      "position": r3(add(p, add(mul(rt, 8.3), (0, 5.2, 0)))),
                      "rotation": [0, yaw_of(d), 0], "scale": [0.6, 0.5, 0.9],
                      "components": [mesh("cube", "CaixaRadar", (0.95, 0.95, 0.95, 1))]})
-        # The limit on a sign before the radar, for each direction.
+        # The limit on a sign before the radar, for each direction, in the speedometer's unit:
+        # a face in km/h and one in mph (the radar's limit, converted, rounded down so that a
+        # speed the sign allows is never fined), the one of the unit in use shown.
+        mph = math.floor(limit * MPH_PER_KMH)
+        TEXTURE_FILES[f"sign_limit_{limit:.0f}.png"] = ART.limit_sign_png(limit, "km/h")
+        TEXTURE_FILES[f"sign_limit_{mph}mph.png"] = ART.limit_sign_png(mph, "mph")
         for side, g in (("A", f - 0.05), ("B", f + 0.05)):
             q, e = at_fraction(poly, g)
             heading = e if side == "A" else mul(e, -1)
-            objs += road_sign(f"{oid}Sign{side}", f"Placa {limit:.0f} km/h", q, heading,
-                              f"textures/sign_limit_{limit:.0f}.png", f"PlacaLimite{limit:.0f}",
-                              (1.2, 1.2))
-            TEXTURE_FILES[f"sign_limit_{limit:.0f}.png"] = ART.limit_sign_png(limit)
+            sign = road_sign(f"{oid}Sign{side}", f"Placa {limit:.0f} km/h", q, heading,
+                             f"textures/sign_limit_{limit:.0f}.png", f"PlacaLimite{limit:.0f}",
+                             (1.2, 1.2))
+            face = dict(sign[0], id=f"{oid}Sign{side}Mph", name=f"Placa {mph} mph",
+                        active=False, components=[dict(
+                            model("plane", f"PlacaLimite{mph}mph",
+                                  f"textures/sign_limit_{mph}mph.png"), color=[1, 1, 1, 1])])
+            sign[0]["components"].append(
+                {"type": "PlacaVelocidade", "Velocimetro": "truck",
+                 "PlacaKmh": f"{oid}Sign{side}", "PlacaMph": f"{oid}Sign{side}Mph"})
+            # The switch lives on the post, which stays active whichever face shows.
+            sign[1]["components"].append(sign[0]["components"].pop())
+            objs += sign + [face]
     objs += guide_signs(net)
     hw, f = STATION
     p, d = at_fraction(highway(net, hw)["poly"], f)
@@ -985,8 +1010,10 @@ def garage_objects():
          "scale": [20.5, 0.06, 34], "components": [mesh("cube", "Patio", (0.72, 0.71, 0.68, 1))]},
         {"id": "garageShell", "name": "Galpao", "parent": "garage", "position": [-12, 0, 0],
          "components": [box((24, 9, 30), center=(0, 4.5, 0)), model("garage", "Galpao")]},
+        # The LED sign board stands on the roof over the doors, its foot in the roof's slope.
         {"id": "garageSign", "name": "LetreiroGaragem", "parent": "garage",
-         "position": [7, 10, 0], "components": [mesh("cube", "LED", (1, 0, 0, 1))]},
+         "position": [-1.2, 10.15, 0], "scale": [0.3, 1.8, 12],
+         "components": [mesh("cube", "LED", (1, 0, 0, 1))]},
         {"id": "garageSignLed", "name": "LedGaragem", "parent": "garage",
          "components": [dict({"type": "LedRGB", "Velocidade": 1.5, "Material": "garageSign",
                               "Value": "garageLedTime"},
@@ -1349,8 +1376,7 @@ def gps_objects(points):
 # The driving HUD's own pieces: the minimap and the lines under it, the fuel icon, the toasts.
 PLACE_KEYS = ["hud.place.town1", "hud.place.town2", "hud.place.town3", "hud.place.depot1",
               "hud.place.depot2", "hud.place.depot3", "hud.place.station", "hud.place.garage"]
-CARGO_KEYS = ["cargo.soja", "cargo.milho", "cargo.cafe", "cargo.madeira", "cargo.combustivel",
-              "cargo.conteiner", "cargo.carros"]
+TOAST_CARGO_KEYS = [f"cargo.{k}" for k in CARGO_KEYS]
 
 
 def hud_objects():
@@ -1373,11 +1399,12 @@ def hud_objects():
             "Lugares": [d for d, _ in DESTINATIONS], "NomesLugares": PLACE_KEYS, "Cidades": 3,
             "Destino": "routeInfo", "ProximaCurva": "nextTurn", "VelocidadePlanejada": 40}]},
         {"id": "touchLayout", "name": "ControlesToque",
-         "components": [{"type": "ControlesToque", "Layout": 0}]},
+         "components": [{"type": "ControlesToque", "Layout": 0,
+                         "Botoes": ["touchLayout0", "touchLayout1"]}]},
         {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
             "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
             "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
-            "Trabalhos": "jobs", "NomesCargas": CARGO_KEYS, "Combustivel": "fuel",
+            "Trabalhos": "jobs", "NomesCargas": TOAST_CARGO_KEYS, "Combustivel": "fuel",
             "Posto": "station"}]},
     ]
 
@@ -1407,14 +1434,19 @@ def hud_look(objs):
 def hud_stacks(objs):
     """The top right buttons keep clear of the minimap, and the road's panels of the speed and
     fuel column, however large they are drawn."""
-    panels = ["fuelPanel", "toll1Panel", "toll2Panel", "depotPanel1", "depotPanel2", "depotPanel3"]
+    panels = ["fuelPanel", "toll1Panel", "toll2Panel"]
     for o in objs:
         if o["id"] == "hudTopRight" or o["id"] in panels:
             stack = next(c for c in o["components"] if c["type"] == "Stack")
             stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
-    # The on-screen steering's two layouts, chosen in the pause panel.
-    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
-    objs[at:at] = [button(f"touchLayout{k}", name, "pausePanel",
+        # A depot's offers are a choice made standing still: over the road, in the middle.
+        if o["id"] in ("depotPanel1", "depotPanel2", "depotPanel3"):
+            stack = next(c for c in o["components"] if c["type"] == "Stack")
+            stack.update({"anchor": "MiddleCenter", "modal": True})
+            stack.pop("offsetY", None)
+    # The on-screen steering's two layouts, chosen in the pause panel, after the view's options.
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pauseView") + 1
+    objs[at:at] = [button(f"touchLayout{k}", name, "pauseView",
                           [call("touchLayout", "ControlesToque", "Definir", k)], (0, 0, 0))
                    for k, name in enumerate(["ToqueBotoes", "ToqueVolante"])]
 
@@ -1450,12 +1482,17 @@ def fit_truck_parts(objs):
     lid = byid["trunkLid"]
     lid.pop("position")
     lid.pop("scale")
-    lid["components"] = [model("tailgate", "Tampa"), mount("tailgate")]
+    lid["components"] = [model("tailgate", "Tampa")]
     box = byid["speakerBox"]
     box.pop("position")
     box.pop("rotation")
-    box["components"] = [model("speaker_box", "CaixaSom")] + box["components"] + [
-        mount("speaker")]
+    box["components"] = [model("speaker_box", "CaixaSom")] + box["components"]
+    # On a rig both ride on the trailer's body: their fitters stay on the truck, which is
+    # always active, and move them between the two.
+    for oid, part in (("trunkLid", "tailgate"), ("speakerBox", "speaker")):
+        objs.append({"id": f"{oid}Mount", "name": f"Encaixe {byid[oid]['name']}",
+                     "parent": "truck",
+                     "components": [dict(mount(part), part=oid, trailer="trailer")]})
     cone = byid["speakerCone"]
     cone["rotation"] = [90, 0, 0]
     cone["scale"] = [0.7, 0.04, 0.7]

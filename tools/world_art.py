@@ -302,6 +302,10 @@ GLYPHS = {
     "T": "11111 00100 00100 00100 00100 00100 00100",
     "k": "10000 10000 10010 10100 11000 10100 10010",
     "m": "00000 00000 11010 10101 10101 10001 10001",
+    "h": "10000 10000 10110 11001 10001 10001 10001",
+    "p": "00000 00000 11110 10001 11110 10000 10000",
+    "/": "00001 00010 00010 00100 01000 01000 10000",
+    ",": "00000 00000 00000 00000 00110 00100 01000",
     " ": "00000 00000 00000 00000 00000 00000 00000",
 }
 GLYPHS["Á"] = GLYPHS["A"]  # its accent is drawn above it
@@ -327,11 +331,14 @@ def _text_pixels(text, scale):
     return lit, (len(text) * 6 - 1) * scale, 9 * scale
 
 
-def limit_sign_png(limit):
-    """A round speed-limit sign: red ring, white disc, the limit in black."""
+def limit_sign_png(limit, unit=None):
+    """A round speed-limit sign: red ring, white disc, the limit in black, and under it the
+    unit in small letters when one is given."""
     size = 64
     lit, w, h = _text_pixels(f"{limit:.0f}", 3 if limit < 100 else 2)
-    ox, oy = (size - w) // 2, (size - h) // 2 - 1
+    small, sw, sh = _text_pixels(unit, 1) if unit else (set(), 0, 0)
+    ox, oy = (size - w) // 2, (size - h - sh) // 2 - 1
+    sx, sy = (size - sw) // 2, oy + h - 1
 
     def pixel(x, y):
         r = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
@@ -339,7 +346,8 @@ def limit_sign_png(limit):
             return (110, 112, 116)  # the plate's grey back beyond the disc
         if r > size / 2 - 7:
             return (200, 30, 30)
-        return (20, 20, 20) if (x - ox, y - oy) in lit else (245, 245, 245)
+        black = (x - ox, y - oy) in lit or (x - sx, y - sy) in small
+        return (20, 20, 20) if black else (245, 245, 245)
 
     return png(size, size, pixel)
 

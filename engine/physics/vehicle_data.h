@@ -59,6 +59,7 @@ struct TrailerSpec {
 struct MountSpec {
     Vector3 position;
     Vector3 scale{1, 1, 1};
+    bool onTrailer = false;  // in the frame of the trailer's own body, not the vehicle's
 };
 
 struct VehicleSpec {
@@ -111,7 +112,8 @@ struct VehicleSpec {
             s.trailer->hitch = s.trailer->hitch + offset;
             for (float& z : s.trailer->axles) z += offset.z;
         }
-        for (auto& [part, mount] : s.mounts) mount.position = mount.position + offset;
+        for (auto& [part, mount] : s.mounts)
+            if (!mount.onTrailer) mount.position = mount.position + offset;
         return s;
     }
 };

@@ -25,13 +25,29 @@ void VehicleMount::onLateTick() {
         }
         return;
     }
-    transform().localPosition = it->second.position;
-    transform().localScale = it->second.scale;
+    SceneObject& moved = part ? *part : gameObject();
+    SceneObject* home = it->second.onTrailer ? trailer.get() : &c->gameObject();
+    if (it->second.onTrailer && !home) {
+        if (missingFor_ != spec->name) {
+            log().error("VehicleMount on '" + gameObject().path() + "': the mount \"" + mount +
+                        "\" of \"" + spec->name + "\" is on a trailer, and none is set");
+            missingFor_ = spec->name;
+        }
+        return;
+    }
+    // The vehicle's own parts may sit deeper under it (a group of parts): only a part on the
+    // wrong body moves.
+    if (moved.parent() != home && (it->second.onTrailer || moved.parent() == trailer.get()))
+        moved.setParent(home, false);
+    moved.transform.localPosition = it->second.position;
+    moved.transform.localScale = it->second.scale;
 }
 
 void VehicleMount::reflect(TypeBuilder<VehicleMount>& t) {
     FIELD(t, mount);
     FIELD(t, vehicle);
+    FIELD(t, part);
+    FIELD(t, trailer);
 }
 
 }  // namespace rodovia

@@ -5,9 +5,15 @@
 // VehicleModel), and stretches it by the mount's scale. So one part object fits every body the
 // vehicle can wear; its rotation is left to whoever swings it.
 //
+// A mount "on" the trailer is in the frame of the trailer's own body (`trailer`): the part is
+// moved under that body, and back under the vehicle when the next model has no trailer. A part
+// that changes parents cannot carry its own fitter (under an inactive trailer it would get no
+// ticks): `part` names the part, and the fitter sits on the vehicle.
+//
 // Scene fields: mount (the part's name in the model's "mounts", "spoiler"), vehicle (the
-// VehicleController; empty: the one on the parent object). A model without that mount is said
-// once in the log, and the part stays where it was.
+// VehicleController; empty: the one on the parent object), part (the object to move; empty:
+// this one), trailer (the trailer's body, when the vehicle pulls one). A model without that
+// mount is said once in the log, and the part stays where it was.
 #include <string>
 
 #include "engine/core/component.h"
@@ -22,6 +28,8 @@ class VehicleMount : public Component {
   public:
     std::string mount;
     Ref<VehicleController> vehicle;
+    Ref<SceneObject> part;
+    Ref<SceneObject> trailer;
 
     void onLateTick() override;
 

@@ -168,9 +168,13 @@ VehicleSpec vehicle(const std::string& name, const json& v, const std::string& a
         if (!mounts.is_object()) fail(at + "/mounts", "expected an object of mounts by part name");
         for (const auto& [part, m] : mounts.items()) {
             const std::string p = at + "/mounts/" + token(part);
-            object(m, p, {"position"}, {"scale"});
+            object(m, p, {"position"}, {"scale", "on"});
             MountSpec mount{vector(m["position"], p + "/position")};
             if (m.contains("scale")) mount.scale = vector(m["scale"], p + "/scale");
+            if (m.contains("on")) {
+                if (m["on"] != "trailer") fail(p + "/on", "expected \"trailer\"");
+                mount.onTrailer = true;
+            }
             if (mount.scale.x <= 0 || mount.scale.y <= 0 || mount.scale.z <= 0)
                 fail(p + "/scale", "expected scales > 0");
             s.mounts.emplace(part, mount);

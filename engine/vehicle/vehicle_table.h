@@ -15,7 +15,8 @@
 //       "camera": {"distance": 11, "height": 4.5, "lookAt": [0, 2.3, -1.8]},
 //       "trailer": {"hitch": [0, 0.95, -4.2], "axles": [{"z": -11}, {"z": -12.2}], "mass": 21000},
 //       "mounts": {"spoiler": {"position": [0, 2.9, -0.5]},
-//                  "pxSkirts": {"position": [0, 0.65, -1.8], "scale": [1, 1, 2.4]}}
+//                  "pxSkirts": {"position": [0, 0.65, -1.8], "scale": [1, 1, 2.4]},
+//                  "tailgate": {"position": [0, 0.1, -5.2], "on": "trailer"}}
 //   } } }
 //
 // Positions are in the model's frame (origin on the ground under the front axle, nose along +z).

@@ -74,8 +74,8 @@ bool GeradorTrafego::pontoPerto(int& node) {
     const RouteSearch& graph = gps->search();
     const Vector3 player = Jogador->transform.position();
     const Vector3 ahead = Jogador->transform.forward();
-    // Two in three ahead, where the player looks; those behind no farther than half the
-    // radius, so that they are met again soon.
+    // Two in three ahead, where the player looks; those behind no farther than three
+    // quarters of the radius, so that they are met again soon.
     perto_.clear();
     atras_.clear();
     for (int n = 0; n < graph.size(); ++n) {
@@ -84,16 +84,20 @@ bool GeradorTrafego::pontoPerto(int& node) {
         const float r = d.magnitude();
         if (p.Destinos.empty() || r > RaioMaximo || r < DistanciaJogador) continue;
         if (d.x * ahead.x + d.z * ahead.z < 0) {
-            if (r < RaioMaximo / 2) atras_.push_back(n);
+            if (r < RaioMaximo * 0.75f) atras_.push_back(n);
         } else if (r > DistanciaVisivel && rumoAoJogador(p)) {
             perto_.push_back(n);
         }
     }
     for (int t = 0; t < kTries && !(perto_.empty() && atras_.empty()); ++t) {
         const bool front = !perto_.empty() && (atras_.empty() || world().random().range(0, 3) < 2);
-        const std::vector<int>& from = front ? perto_ : atras_;
-        const int n =
-            from[static_cast<size_t>(world().random().range(0, static_cast<int>(from.size())))];
+        std::vector<int>& from = front ? perto_ : atras_;
+        const auto k =
+            static_cast<size_t>(world().random().range(0, static_cast<int>(from.size())));
+        const int n = from[k];
+        // A taken point is not tried again.
+        from[k] = from.back();
+        from.pop_back();
         if (!livre(graph.posicao(n))) continue;
         node = n;
         return true;

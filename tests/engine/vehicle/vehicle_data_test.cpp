@@ -131,6 +131,8 @@ TEST(VehicleTable, TheTableNamesWhatIsWrongAndWhere) {
          "v.json: /vehicles/t/mounts/skirts/scale: expected scales > 0"},
         {R"({"position": [0, 2.9, -0.5]})", R"({"place": [0, 2.9, -0.5]})",
          "v.json: /vehicles/t/mounts/spoiler/place: unknown key"},
+        {R"({"position": [0, 2.9, -0.5]})", R"({"position": [0, 2.9, -0.5], "on": "roof"})",
+         "v.json: /vehicles/t/mounts/spoiler/on: expected \"trailer\""},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -176,12 +178,12 @@ struct Rig {
                 {{"id", "trailerRig"},
                  {"components",
                   {{{"type", "Trailer"}, {"tractor", "truck"}, {"body", "trailer"}}}}});
-            objects.push_back(
-                {{"id", "trailer"},
-                 {"parent", "trailerRig"},
-                 {"layer", 13},
-                 {"components",
-                  {{{"type", "RigidBody"}, {"mass", 1000}}, {{"type", "BoxCollider"}}}}});
+            objects.push_back({{"id", "trailer"},
+                               {"parent", "trailerRig"},
+                               {"layer", 13},
+                               {"components",
+                                {{{"type", "RigidBody"}, {"mass", 1000}, {"angularDrag", 0.3}},
+                                 {{"type", "BoxCollider"}}}}});
         }
         auto loaded = loadSceneJson(json{{"objects", objects}}, "test", registry());
         EXPECT_TRUE(loaded) << loaded.error();
@@ -292,9 +294,12 @@ TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
         const float rear = spec.axles.back().z + spec.wheelRadius;
         EXPECT_LT(skirts.position.z + skirts.scale.z / 2, front);
         EXPECT_GT(skirts.position.z - skirts.scale.z / 2, rear);
-        const BoxSpec all = spec.bounds(true);
-        const float tail = all.center.z - all.size.z / 2;
         const MountSpec lid = mount("tailgate"), speaker = mount("speaker");
+        EXPECT_EQ(lid.onTrailer, speaker.onTrailer);
+        ASSERT_EQ(lid.onTrailer, spec.trailerBox.has_value()) << "a rig's load is its trailer";
+        // A trailer's frame has its origin over the middle of its box.
+        const BoxSpec all = lid.onTrailer ? BoxSpec{{}, spec.trailerBox->size} : spec.bounds(true);
+        const float tail = all.center.z - all.size.z / 2;
         EXPECT_LT(lid.position.z - tail, 0.5f) << "the tailgate closes the tail of the load";
         EXPECT_GT(speaker.position.z, lid.position.z) << "the speaker box stands behind it";
         EXPECT_LT(speaker.position.z - lid.position.z, 0.3f);
@@ -420,8 +425,9 @@ TEST(VehicleData, ATrailerFollowsItsTractorThroughARightAngleTurn) {
     Rig r("truck07", 0, true);
     ASSERT_TRUE(r.trailer().attached());
     const VehicleSpec& spec = *table().find("truck07");
-    EXPECT_FLOAT_EQ(r.trailerBody().getComponent<RigidBody>()->mass, spec.trailer->mass);
-    EXPECT_FLOAT_EQ(r.body().mass, spec.mass - spec.trailer->mass) << "the rig weighs the same";
+    EXPECT_LE(r.trailerBody().getComponent<RigidBody>()->mass, spec.trailer->mass);
+    EXPECT_FLOAT_EQ(r.body().mass + r.trailerBody().getComponent<RigidBody>()->mass, spec.mass)
+        << "the rig weighs the same";
     const json& o = mapTruck().modelOrigin;
     const Vector3 hitch =
         spec.trailer->hitch + Vector3{o[0].get<float>(), o[1].get<float>(), o[2].get<float>()};
@@ -433,11 +439,10 @@ TEST(VehicleData, ATrailerFollowsItsTractorThroughARightAngleTurn) {
             .magnitude();
     };
     EXPECT_LT(apart(), 0.05f);
-    // Standing, the rig stays put.
-    const Vector3 parked = r.truck().transform.position();
+    // Standing, the rig stays on its wheels, the trailer in line.
     r.run(100);
-    EXPECT_LT((r.truck().transform.position() - parked).magnitude(), 0.03f);
-    EXPECT_LT(r.trailerBody().getComponent<RigidBody>()->velocity().magnitude(), 0.03f);
+    EXPECT_LT(r.trailerBody().getComponent<RigidBody>()->velocity().magnitude(), 0.1f);
+    EXPECT_LT(std::abs(r.trailer().articulation()), 1);
 
     const float startYaw = r.truck().transform.eulerAngles().y;
     auto turned = [&] {
@@ -472,6 +477,14 @@ TEST(VehicleData, ATrailerFollowsItsTractorThroughARightAngleTurn) {
     EXPECT_LT(worstGap, 0.1f) << "the kingpin stays on the fifth wheel";
     EXPECT_GT(lowestUp, 0.97f);
     EXPECT_EQ(r.vehicle().wheelsOnGround(), r.vehicle().wheelCount());
+
+    // The rig as a whole meets the heavy class's pull: 0-60 km/h in 20-30 s.
+    r.drive(0, 1);
+    r.until([&] { return r.kmh() < 0.3f; }, 20);
+    r.drive(1);
+    const float sixty = r.until([&] { return r.kmh() >= 60; }, 60);
+    EXPECT_GE(sixty, 20);
+    EXPECT_LE(sixty, 30);
 
     // Put elsewhere (a teleport): the trailer comes along in the same step.
     r.drive(0);

@@ -314,6 +314,9 @@ TEST(Map, SettingsAreSavedAndComeBackAtTheNextLaunch) {
         EXPECT_EQ(s.object("truck").getComponent<SpeedOMeter>()->speedUnit, SpeedUnit::mph);
         EXPECT_NEAR(s.object("radar1").getComponent<Radar>()->VelocidadePermitida, 80 * 0.621371f,
                     0.01f);
+        // Its signs read in mph too: 49, the most the radar lets through (49.7).
+        EXPECT_TRUE(s.active("radar1SignAMph"));
+        EXPECT_FALSE(s.active("radar1SignA"));
         EXPECT_EQ(s.object("truck").getComponent<VehicleController>()->throttleKey, "up");
         EXPECT_TRUE(s.active("fps"));
         s.world->shutdown();

@@ -70,8 +70,11 @@ TEST(MapTrucks, EachTruckDrivesOnItsOwnAxlesAndIsFramedWhole) {
                                        {"spoiler", "spoiler"},
                                        {"tailgate", "trunkLid"},
                                        {"speaker", "speakerBox"}}) {
-            const Vector3 at = truck.inverseTransformPoint(s.object(id).transform.position());
-            const Vector3 want = spec.mounts.at(part).position + origin;
+            const MountSpec& m = spec.mounts.at(part);
+            // A rig's tailgate and speaker ride on its trailer's body.
+            const Transform& on = m.onTrailer ? s.object("trailer").transform : truck;
+            const Vector3 at = on.inverseTransformPoint(s.object(id).transform.position());
+            const Vector3 want = m.position + (m.onTrailer ? Vector3{} : origin);
             EXPECT_NEAR((at - want).magnitude(), 0, 0.01) << id;
         }
     }
@@ -220,8 +223,7 @@ TEST(MapJobs, EachCargoNamesItsDestinationDistanceAndPayInThePlayersWords) {
             ASSERT_GE(to, 0);
             EXPECT_NE(to, depot - 1) << "never the depot it is taken at";
             const std::string caption = button.shownCaption();
-            EXPECT_NE(caption.find(fmt::format("Cidade {}", to + 1)), std::string::npos)
-                << caption;
+            EXPECT_NE(caption.find(fmt::format("Cidade {}", to + 1)), std::string::npos) << caption;
             const std::string pay = s.world->culture().currency(jobs.ValorCargas[cargo - 1]);
             EXPECT_NE(caption.find(pay), std::string::npos) << caption << " / " << pay;
             // "1,9 km": a decimal comma, a town or two away.
