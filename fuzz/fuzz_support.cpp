@@ -28,6 +28,12 @@ void removeScratch() {
 }  // namespace
 
 void setUp(const char* targetName) {
+    // The replay tests set up several targets in one process: one scratch folder at a time. The
+    // path exists before the exit hook is registered, so it is still there when the hook runs.
+    (void)scratchPath();
+    static const bool removedAtExit = std::atexit(removeScratch) == 0;
+    (void)removedAtExit;
+    removeScratch();
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + targetName + "-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -35,7 +41,6 @@ void setUp(const char* targetName) {
         std::abort();
     }
     scratchPath() = pattern;
-    std::atexit(removeScratch);
     setenv("RODOVIA_AUDIO", "headless", 1);
     setenv("RODOVIA_NETWORK", "offline", 1);
     setenv("RODOVIA_OPEN_ADDRESS", "record", 1);

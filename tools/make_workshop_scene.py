@@ -4,6 +4,7 @@ objects (fifteen sets of four), four sticker families of nine, the Px part and t
 wheel shop's buttons and its insufficient-money notice; the workshop's menu with one panel per
 family; a button back to the garage. Run it again after changing the layout or the prices; its
 output is committed."""
+import math
 import pathlib
 
 from interface_words import words
@@ -42,6 +43,41 @@ def call(target, component, operation, argument=None):
     return b
 
 
+def stack(anchor, vertical, modal=False):
+    """Lines its object's children up from a side of the screen (engine "Stack")."""
+    c = {"type": "Stack", "anchor": anchor, "vertical": vertical}
+    if modal:
+        c["modal"] = True
+    return c
+
+
+def status(oid, parent):
+    """A panel's words on the item on show: which of how many, and its price or state."""
+    return {"id": oid, "name": oid[0].upper() + oid[1:], "parent": parent,
+            "components": [{"type": "Text", "fontSize": 24, "color": [1, 1, 1, 1],
+                            "textKey": "shop.item", "textArgs": ["1", "1", ""]}]}
+
+
+def yawed(v, yaw=150.0):
+    """A point of the truck (turned by `yaw` about y) in the world."""
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    return [round(v[0] * c + v[2] * s, 3), round(v[1], 3), round(-v[0] * s + v[2] * c, 3)]
+
+
+def framings():
+    """Per tab, where the camera stands and what it looks at: the part being chosen."""
+    def at(target, offset):
+        t = yawed(target)
+        return [round(a + b, 3) for a, b in zip(t, yawed(offset))], t
+    views = [([-5, 3.6, -11], [-0.57, 1.52, -0.04])]  # wheels: the whole truck, as it opens
+    views += [at(pos, off) for pos, off in (((1.3, 1.6, 0), (11.0, 1.8, 1.0)),     # side
+                                            ((1.3, 1.8, 2.0), (8.5, 1.2, 3.0)),    # door
+                                            ((0, 1.9, 2.8), (2.5, 3.0, 9.0)),      # bonnet
+                                            ((0, 1.6, -3.0), (2.5, 1.8, -11.0)))]  # rear
+    views += [at((0, 2.9, 1.6), (5.0, 4.5, 8.0)), at((0, 3.1, 1.2), (5.0, 5.0, 7.5))]
+    return views
+
+
 def workshop(operation):
     return call("workshop", "Oficina", operation)
 
@@ -55,13 +91,19 @@ def scene(name="workshop", back_to="garage"):
     objects = [
         {"id": "store", "name": "DataStore", "tag": "DATA", "components": [{"type": "DataGame"}]},
         {"id": "canvas", "name": "Canvas"},
-        {"id": "wallet", "name": "Wallet", "parent": "canvas", "position": [-560, 320, 0],
+        {"id": "workshopTopLeft", "name": "WorkshopTopLeft", "parent": "canvas",
+         "components": [stack("UpperLeft", True)]},
+        {"id": "workshopTopRight", "name": "WorkshopTopRight", "parent": "canvas",
+         "components": [stack("UpperRight", True)]},
+        {"id": "workshopBottom", "name": "WorkshopBottom", "parent": "canvas",
+         "components": [stack("LowerCenter", True)]},
+        {"id": "wallet", "name": "Wallet", "parent": "workshopTopLeft", "position": [-560, 320, 0],
          "components": [{"type": "Text", "text": "", "fontSize": 28},
                         {"type": "Dinheiro", "DinheiroUI": "wallet"}]},
-        button("moreMoney", "MaisDinheiro", "canvas",
+        button("moreMoney", "MaisDinheiro", "workshopTopLeft",
                [call("wallet", "Dinheiro", "MaisDinheiro")], position=(-380, 320, 0)),
         {"id": "menu", "name": "Menu", "components": [{"type": "Menu"}]},
-        button("backToGarage", "VoltarGaragem", "canvas",
+        button("backToGarage", "VoltarGaragem", "workshopTopRight",
                [call("menu", "Menu", "ChangeScene", back_to)], position=(560, 320, 0)),
         {"id": "truck", "name": "CaminhãoOficina", "rotation": [0, 150, 0]},
         {"id": "wheels", "name": "Rodas", "parent": "truck"},
@@ -96,10 +138,14 @@ def scene(name="workshop", back_to="garage"):
 
     # The wheel shop: browse buttons get their listeners from the shop's start hook.
     objects += [
-        {"id": "wheelShop", "name": "LojaRodas", "parent": "canvas", "position": [-420, -200, 0]},
+        {"id": "wheelShop", "name": "LojaRodas", "parent": "workshopBottom",
+         "position": [-420, -200, 0],
+         "components": [{"type": "ActiveSwitch"}, stack("LowerCenter", False)]},
         {"id": "wheelBuyItem", "name": "ComprarItem", "parent": "wheelShop",
-         "position": [0, 60, 0], "components": [{"type": "Text", "text": "Rodas", "fontSize": 30}]},
+         "position": [0, 60, 0], "components": [{"type": "Text", "text": "Rodas", "fontSize": 30,
+                                                 "color": [1, 1, 1, 1]}]},
         button("wheelPrevious", "AnteriorRodas", "wheelShop", [], position=(-120, 0, 0)),
+        status("wheelStatus", "wheelShop"),
         button("wheelNext", "ProximoRodas", "wheelShop", [], position=(120, 0, 0)),
         button("wheelBuy", "ComprarRodas", "wheelShop", [call("wheelSelector", "SeleçaoRodas",
                                                               "Comprar")], position=(-60, -60, 0)),
@@ -107,40 +153,59 @@ def scene(name="workshop", back_to="garage"):
                [call("wheelSelector", "SeleçaoRodas", "Equipar")], position=(60, -60, 0)),
         # Shown by the shop when a set cannot be bought; its own button puts it away.
         {"id": "noMoney", "name": "DinheiroInsuficiente", "parent": "canvas", "active": False,
-         "components": [{"type": "Text", "text": "Dinheiro insuficiente", "fontSize": 36},
-                        {"type": "ActiveSwitch"}]},
+         "components": [{"type": "ActiveSwitch"}, stack("MiddleCenter", True, modal=True)]},
+        {"id": "noMoneyText", "name": "TextoDinheiroInsuficiente", "parent": "noMoney",
+         "components": [{"type": "Text", "text": "Dinheiro insuficiente", "fontSize": 36,
+                         "color": [1, 1, 1, 1]}]},
         button("noMoneyClose", "FecharAviso", "noMoney",
                [call("noMoney", "ActiveSwitch", "Hide")], position=(0, -60, 0)),
     ]
 
-    # The workshop: a menu of families; entering one swaps the menu for that family's panel.
-    objects.append({"id": "workshopMenu", "name": "MenuOficina", "parent": "canvas",
-                    "position": [420, -200, 0], "components": [{"type": "ActiveSwitch"}]})
+    # The workshop in tabs: wheels, the four sticker places, Px and spoiler. A tab leaves the
+    # family on show, hides every panel and shows its own (entering its family); a panel's
+    # way back leads to the wheels. The panel on show sits over the tabs at the bottom.
     families = [(s, op, shown) for s, op, shown, _, _ in STICKER_FAMILIES + ADD_ONS]
-    for row, (suffix, op, shown) in enumerate(families):
-        panel = f"panel{suffix}"
-        objects.append(button(
-            f"enter{suffix}", f"Entrar{op}", "workshopMenu",
-            [workshop(f"Entrar{op}"), call(panel, "ActiveSwitch", "Show"),
-             call("workshopMenu", "ActiveSwitch", "Hide")], position=(0, 150 - 60 * row, 0)))
+    panels = ["wheelShop"] + [f"panel{suffix}" for suffix, _, _ in families]
+    leave_all = [workshop(f"Sair{op}") for _, op, _ in families]
+    hide_all = [call(p, "ActiveSwitch", "Hide") for p in panels]
     for suffix, op, shown in families:
         panel = f"panel{suffix}"
-        objects.append({"id": panel, "name": f"Painel {shown}", "parent": "canvas",
+        objects.append({"id": panel, "name": f"Painel {shown}", "parent": "workshopBottom",
                         "active": False, "position": [420, -200, 0],
-                        "components": [{"type": "ActiveSwitch"}]})
+                        "components": [{"type": "ActiveSwitch"}, stack("LowerCenter", False)]})
         objects += [
             button(f"previous{suffix}", f"Anterior{op}", panel, [workshop(f"Anterior{op}")],
                    position=(-120, 0, 0)),
+            status(f"status{suffix}", panel),
             button(f"next{suffix}", f"Proximo{op}", panel, [workshop(f"Proximo{op}")],
                    position=(120, 0, 0)),
             button(f"buy{suffix}", f"Comprar{op}", panel, [workshop(f"Comprar{op}")],
                    position=(-60, -60, 0)),
             button(f"use{suffix}", f"Usar{op}", panel, [workshop(f"Usar{op}")],
-                   position=(60, -60, 0)),
+                   position=(-60, -60, 0)),
             button(f"leave{suffix}", f"Sair{op}", panel,
                    [workshop(f"Sair{op}"), call(panel, "ActiveSwitch", "Hide"),
-                    call("workshopMenu", "ActiveSwitch", "Show")], position=(0, -120, 0)),
+                    call("wheelShop", "ActiveSwitch", "Show")], position=(0, -120, 0)),
         ]
+    objects.append({"id": "workshopMenu", "name": "MenuOficina", "parent": "workshopBottom",
+                    "position": [420, -200, 0],
+                    "components": [{"type": "ActiveSwitch"}, stack("LowerCenter", False)]})
+    objects.append(button("enterWheels", "EntrarRodas", "workshopMenu",
+                          leave_all + hide_all + [call("wheelShop", "ActiveSwitch", "Show")]))
+    for suffix, op, shown in families:
+        panel = f"panel{suffix}"
+        objects.append(button(
+            f"enter{suffix}", f"Entrar{op}", "workshopMenu",
+            leave_all + hide_all + [workshop(f"Entrar{op}"), call(panel, "ActiveSwitch", "Show")]))
+        objects[-1]["components"][0]["captionKey"] = f"tab.{suffix[0].lower()}{suffix[1:]}"
+    objects[-1 - len(families)]["components"][0]["captionKey"] = "tab.wheels"
+    views = framings()
+    objects.append({"id": "showcase", "name": "VitrineOficina", "components": [{
+        "type": "VitrineOficina", "Abas": ["enterWheels"] + [f"enter{s}" for s, _, _ in families],
+        "Paineis": panels,
+        "Estados": ["wheelStatus"] + [f"status{s}" for s, _, _ in families],
+        "Loja": "workshop", "Rodas": "wheelSelector", "Camera": "workshopCamera",
+        "Posicoes": [v[0] for v in views], "Alvos": [v[1] for v in views]}]})
 
     objects.append({"id": "wheelSelector", "name": "SeleçaoRodas", "components": [{
         "type": "SeleçaoRodas",

@@ -1376,8 +1376,7 @@ def gps_objects(points):
 # The driving HUD's own pieces: the minimap and the lines under it, the fuel icon, the toasts.
 PLACE_KEYS = ["hud.place.town1", "hud.place.town2", "hud.place.town3", "hud.place.depot1",
               "hud.place.depot2", "hud.place.depot3", "hud.place.station", "hud.place.garage"]
-CARGO_KEYS = ["cargo.soja", "cargo.milho", "cargo.cafe", "cargo.madeira", "cargo.combustivel",
-              "cargo.conteiner", "cargo.carros"]
+TOAST_CARGO_KEYS = [f"cargo.{k}" for k in CARGO_KEYS]
 
 
 def hud_objects():
@@ -1400,11 +1399,12 @@ def hud_objects():
             "Lugares": [d for d, _ in DESTINATIONS], "NomesLugares": PLACE_KEYS, "Cidades": 3,
             "Destino": "routeInfo", "ProximaCurva": "nextTurn", "VelocidadePlanejada": 40}]},
         {"id": "touchLayout", "name": "ControlesToque",
-         "components": [{"type": "ControlesToque", "Layout": 0}]},
+         "components": [{"type": "ControlesToque", "Layout": 0,
+                         "Botoes": ["touchLayout0", "touchLayout1"]}]},
         {"id": "toasts", "name": "Avisos", "parent": "drivingUI", "components": [{
             "type": "Avisos", "Mensagem": "toast", "Duracao": 3.5,
             "Pedagios": [t[0] for t in TOLLS], "Radares": [r[0] for r in RADARS],
-            "Trabalhos": "jobs", "NomesCargas": CARGO_KEYS, "Combustivel": "fuel",
+            "Trabalhos": "jobs", "NomesCargas": TOAST_CARGO_KEYS, "Combustivel": "fuel",
             "Posto": "station"}]},
     ]
 
@@ -1434,14 +1434,19 @@ def hud_look(objs):
 def hud_stacks(objs):
     """The top right buttons keep clear of the minimap, and the road's panels of the speed and
     fuel column, however large they are drawn."""
-    panels = ["fuelPanel", "toll1Panel", "toll2Panel", "depotPanel1", "depotPanel2", "depotPanel3"]
+    panels = ["fuelPanel", "toll1Panel", "toll2Panel"]
     for o in objs:
         if o["id"] == "hudTopRight" or o["id"] in panels:
             stack = next(c for c in o["components"] if c["type"] == "Stack")
             stack["clearOf"] = "hudMap" if o["id"] == "hudTopRight" else "hudSpeed"
-    # The on-screen steering's two layouts, chosen in the pause panel.
-    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pausePanel") + 1
-    objs[at:at] = [button(f"touchLayout{k}", name, "pausePanel",
+        # A depot's offers are a choice made standing still: over the road, in the middle.
+        if o["id"] in ("depotPanel1", "depotPanel2", "depotPanel3"):
+            stack = next(c for c in o["components"] if c["type"] == "Stack")
+            stack.update({"anchor": "MiddleCenter", "modal": True})
+            stack.pop("offsetY", None)
+    # The on-screen steering's two layouts, chosen in the pause panel, after the view's options.
+    at = max(i for i, o in enumerate(objs) if o.get("parent") == "pauseView") + 1
+    objs[at:at] = [button(f"touchLayout{k}", name, "pauseView",
                           [call("touchLayout", "ControlesToque", "Definir", k)], (0, 0, 0))
                    for k, name in enumerate(["ToqueBotoes", "ToqueVolante"])]
 

@@ -32,13 +32,15 @@ std::unique_ptr<World> gameWorld() {
     return makeGameWorld(o);
 }
 
-// The truck on its way to town 2, steered by the autopilot's pilot.
+// The truck (`truckIndex` of the garage) on its way to town 2, steered by the autopilot's pilot.
 struct Drive {
-    explicit Drive(int traffic) : world(gameWorld()) {
+    explicit Drive(int traffic, int truckIndex = 0) : world(gameWorld()) {
+        DataGame::TrucksFloat[truckIndex] = 1.0f;
+        DataGame::TruckIndex = truckIndex;
         if (auto err = world->loadSceneNow("world")) throw std::runtime_error(*err);
         world->findById("settings")->getComponent<Configuracoes>()->Trafego = traffic;
         world->frame(0.02f);
-        world->findById("start0")->getComponent<Button>()->click();
+        world->findById("start" + std::to_string(truckIndex))->getComponent<Button>()->click();
         for (int i = 0; i < 50; ++i) world->frame(0.02f);
         truck = world->findById("truck");
         gps = world->findById("gps")->getComponent<GPS>();
@@ -72,16 +74,21 @@ struct Drive {
     int next = 0;
 };
 
-void BM_MapFrame(benchmark::State& state) {
+void mapFrames(benchmark::State& state, int truckIndex) {
     const int traffic = static_cast<int>(state.range(0));
-    Drive d(traffic);
+    Drive d(traffic, truckIndex);
     for (int i = 0; i < 200; ++i) d.frame();  // the traffic is out and about
     for (auto _ : state) d.frame();
     const int vehicles = d.world->findById("traffic")->getComponent<GeradorTrafego>()->Veiculos;
     state.counters["traffic"] = vehicles;
     if (d.world->log().errorCount() != 0) state.SkipWithError("the map logged errors");
 }
+void BM_MapFrame(benchmark::State& state) { mapFrames(state, 0); }
 BENCHMARK(BM_MapFrame)->Arg(0)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same with a tanker rig: the trailer a body of its own on the fifth wheel.
+void BM_MapFrameRig(benchmark::State& state) { mapFrames(state, 12); }
+BENCHMARK(BM_MapFrameRig)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 void BM_MapLoadNow(benchmark::State& state) {
     auto world = gameWorld();

@@ -62,6 +62,12 @@ class SceneObject : public Object {
     // Attaches a component built from the registry; the World gives it its hooks.
     Component& addComponent(std::unique_ptr<Component> component);
 
+    // Grows with every change of an active flag or a parent, anywhere: an unchanged count
+    // means every activeInHierarchy answer still holds.
+    [[nodiscard]] static std::uint64_t hierarchyVersion() {
+        return hierarchyVersion_.load(std::memory_order_relaxed);
+    }
+
   private:
     friend class World;
     // Any change of an active flag or a parent, anywhere, forgets every remembered answer

@@ -20,6 +20,7 @@ Transform* Transform::parent() const {
 void Transform::markStale() {
     if (stale_) return;  // everything below is stale already
     stale_ = true;
+    ++moves_;
     for (SceneObject* child : owner_.children()) child->transform.markStale();
 }
 

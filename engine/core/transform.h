@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Position, rotation and scale of a scene object, local to its parent.
 //
 // The world pose is cached: writing a local value (or reparenting) marks the object and every
@@ -73,6 +74,9 @@ class Transform {
 
     // Marks this world pose and every one below it stale (local writes and reparenting do).
     void markStale();
+    // Grows whenever the world pose may have changed since it was last read: equal counts
+    // mean an unmoved object, without comparing poses.
+    [[nodiscard]] std::uint32_t moves() const { return moves_; }
 
   private:
     struct WorldPose {
@@ -85,6 +89,7 @@ class Transform {
     SceneObject& owner_;
     mutable WorldPose world_;
     mutable bool stale_ = true;
+    std::uint32_t moves_ = 0;
 };
 
 template <class T>

@@ -170,8 +170,9 @@ void SdlInputLayer::beforeUpdate(World& world) {
     // Shown pads keep clear of every widget on the screen; hidden ones need no such care.
     std::vector<GuiRect> widgets;
     if (shown) {
+        // Under an open panel only its own widgets count: the rest lie dimmed beneath.
         for (const WidgetView& v : layoutWidgets(world, scaler))
-            if (v.rect.width > 0 && v.rect.height > 0) widgets.push_back(v.rect);
+            if (!v.covered && v.rect.width > 0 && v.rect.height > 0) widgets.push_back(v.rect);
     }
     const int kind = world.prefs().getInt(kTouchLayoutKey, 0);
     touch_.layout(scaler, kind == 1 ? TouchControls::Layout::Wheel : TouchControls::Layout::Buttons,

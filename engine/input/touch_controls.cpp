@@ -91,7 +91,9 @@ void TouchControls::layout(const CanvasScaler& scaler, Layout layout,
                            const std::vector<GuiRect>& keepClear) {
     layout_ = layout;
     const auto& places = kPlaces[static_cast<int>(layout)];
-    std::vector<GuiRect> taken = keepClear;
+    std::vector<GuiRect> taken;
+    taken.reserve(keepClear.size() + PadCount);
+    taken.insert(taken.end(), keepClear.begin(), keepClear.end());
     const float least = scaler.minTouchPixels();
     for (int i = 0; i < PadCount; ++i) {
         const PadPlace& p = places[i];

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
@@ -14,8 +16,9 @@ PhysicsSystem::PhysicsSystem(const LayerMatrix& matrix) { physics_.setLayerMatri
 void PhysicsSystem::track(SceneObject& object) {
     auto [it, fresh] = serials_.try_emplace(&object, nextSerial_);
     if (fresh) {
-        Entry& e = entries_[nextSerial_++];
+        Entry& e = entries_[nextSerial_];
         e.object = &object;
+        order_.emplace_back(nextSerial_++, &e);
     }
     entries_.at(it->second).dirty = true;
     if (auto* rb = object.getComponent<RigidBody>()) rb->system_ = this;
@@ -102,6 +105,7 @@ void PhysicsSystem::rebuild(World& world, uint64_t serial, Entry& e) {
     }
     e.params = paramsOf(rb);
     e.dirty = false;
+    e.placedHierarchy = 0;  // new bodies are placed (and disabled if inactive) this step
 
     const Vector3 scale = o.transform.lossyScale();
     BodyDesc solid;
@@ -163,6 +167,16 @@ void PhysicsSystem::rebuild(World& world, uint64_t serial, Entry& e) {
 }
 
 void PhysicsSystem::placeBeforeStep(Entry& e) {
+    // A still body (static, or a trigger volume) whose object has not moved, and with no
+    // active flag changed anywhere, stays as it is: most of a map's bodies, every step.
+    const std::uint64_t hierarchy = SceneObject::hierarchyVersion();
+    const std::uint32_t moves = e.object->transform.moves();
+    const bool still = e.params.kind == BodyKind::Static;
+    if (still && !e.dirty && e.placedMoves == moves && e.placedHierarchy == hierarchy &&
+        e.object->layer == e.layer)
+        return;
+    e.placedMoves = moves;
+    e.placedHierarchy = hierarchy;
     const bool active = e.object->activeInHierarchy();
     if (active != e.enabled) {
         e.enabled = active;
@@ -228,12 +242,14 @@ void PhysicsSystem::dispatchEvents(World& world) {
 }
 
 void PhysicsSystem::onFixedStep(World& world, float dt) {
-    for (auto& [serial, e] : entries_) {
-        if (e.dirty || changed(e)) rebuild(world, serial, e);
-        placeBeforeStep(e);
+    // By index: a body made on the way joins at the end and is placed in this same pass.
+    for (size_t i = 0; i < order_.size(); ++i) {
+        auto [serial, e] = order_[i];
+        if (e->dirty || changed(*e)) rebuild(world, serial, *e);
+        placeBeforeStep(*e);
     }
     physics_.step(dt);
-    for (auto& [serial, e] : entries_) takePoseAfterStep(e);
+    for (auto [serial, e] : order_) takePoseAfterStep(*e);
     dispatchEvents(world);
 }
 
@@ -242,6 +258,10 @@ void PhysicsSystem::onObjectDestroyed(World&, SceneObject& object) {
     if (it == serials_.end()) return;
     auto e = entries_.find(it->second);
     removeBodies(e->second);
+    const auto at =
+        std::lower_bound(order_.begin(), order_.end(), it->second,
+                         [](const auto& o, uint64_t serial) { return o.first < serial; });
+    if (at != order_.end() && at->first == it->second) order_.erase(at);
     entries_.erase(e);
     serials_.erase(it);
 }

@@ -75,6 +75,9 @@ class PhysicsSystem : public WorldSystem {
         Quaternion solidRotation;
         Vector3 triggerPosition;
         Quaternion triggerRotation;
+        // The transform's moves and the hierarchy's version when last placed.
+        std::uint32_t placedMoves = 0;
+        std::uint64_t placedHierarchy = 0;
     };
 
     static Params paramsOf(const RigidBody* body);
@@ -88,6 +91,8 @@ class PhysicsSystem : public WorldSystem {
 
     PhysicsWorld physics_;
     std::map<uint64_t, Entry> entries_;  // by serial: the bodies' user value, in creation order
+    // The same entries in a flat list by serial, walked every step (a map's nodes are not).
+    std::vector<std::pair<uint64_t, Entry*>> order_;
     std::unordered_map<const SceneObject*, uint64_t> serials_;
     uint64_t nextSerial_ = 1;
     std::vector<TriggerEvent> eventScratch_;

@@ -537,6 +537,15 @@ bool PhysicsWorld::step(float dt) {
     impl_->pendingExits.clear();
     // No substeps: one call is one step of exactly dt.
     impl_->world.stepSimulation(dt, 0, dt);
+    // Bodies at rest move into the broadphase's tree of still ones one insertion at a time, which
+    // leaves it lopsided after a scene loads (every wheel ray walks it): rebalanced whenever
+    // its size has changed by a tenth.
+    btDbvt& still = impl_->broadphase.m_sets[1];
+    if (std::abs(still.m_leaves - impl_->stillLeavesBalanced) >
+        impl_->stillLeavesBalanced / 10 + 16) {
+        still.optimizeTopDown();
+        impl_->stillLeavesBalanced = still.m_leaves;
+    }
     impl_->queryTriggers();
     std::sort(impl_->events.begin(), impl_->events.end(), eventBefore);
     return true;

@@ -58,11 +58,11 @@ struct BodyDesc {
     // that overlap it (never static bodies or other triggers). `kind` and `mass` are ignored
     // (it reads back as Static); it moves only when placed by hand.
     bool trigger = false;
-    // One default box, made in place (a copy out of an initialiser list trips GCC 12's
-    // uninitialised-use check at -O3).
-    std::vector<Collider> colliders = std::vector<Collider>(1);  // at least one
-    float mass = 1;                               // dynamic bodies; > 0
-    int layer = 0;                                // 0..31
+    // At least one; by default a box, made in place (a copy out of an initialiser list trips
+    // GCC 12's uninitialised-use check at -O3).
+    std::vector<Collider> colliders = std::vector<Collider>(1);
+    float mass = 1;  // dynamic bodies; > 0
+    int layer = 0;   // 0..31
     uint64_t userValue = 0;
     Vector3 position;
     Quaternion rotation;

@@ -70,6 +70,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
+    int stillLeavesBalanced = 0;  // leaves of the broadphase's still tree when last rebalanced
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     std::vector<Pair> inside;  // sorted

@@ -27,6 +27,7 @@ constexpr float kPitch = 0.25f;     // radians over a crest or a dip
 constexpr float kRoll = 0.05f;      // the fifth wheel hardly lets it roll
 constexpr float kJump = 1.0f;       // metres apart at the hitch: the tractor was put elsewhere
 constexpr float kTipped = 0.8f;     // cosine between the two ups: one was put upright alone
+constexpr float kMostShare = 0.4f;  // of the rig's mass the trailer may take
 constexpr float kSag = 0.04f;       // metres its springs settle under the load
 constexpr float kClearance = 0.6f;  // metres from the fifth wheel up to the trailer's floor
 constexpr float kRestSpeed = 0.3f;  // m/s: the tractor held standing, the trailer is too
@@ -94,8 +95,10 @@ void Trailer::fit(const VehicleSpec& spec) {
     SceneObject& t = *body;
     if (!t.activeSelf()) t.setActive(true);
     const Vector3 origin = trailerOrigin(spec);
-    const float mass = spec.trailer->mass;
-    share_ = std::clamp(mass / spec.mass, 0.0f, 0.9f);
+    // The rig's mass is shared out so that the tractor keeps most of it: a light tractor with
+    // a heavy trailer on this tyre model snakes, then jackknifes, above 45 km/h.
+    const float mass = std::min(spec.trailer->mass, spec.mass * kMostShare);
+    share_ = mass / spec.mass;
     if (auto* rb = t.getComponent<RigidBody>()) rb->mass = mass;
     if (auto* box = t.getComponent<BoxCollider>()) {
         // Its underside clears the tractor's frame: the two never touch, even in the step
@@ -192,9 +195,12 @@ void Trailer::onPhysicsTick() {
         j->hinge->setAngularUpperLimit(btVector3(kTurn, kPitch, kRoll));
         impl.world.addConstraint(j->hinge.get(), true);  // no contact between the two
         btRaycastVehicle::btVehicleTuning tuning;
-        tuning.m_suspensionStiffness = c->suspensionStiffness;
-        tuning.m_suspensionCompression = c->dampingCompression;
-        tuning.m_suspensionDamping = c->dampingRelaxation;
+        // The springs the tractor had before it took on the trailer's nose.
+        const Springs springs = springs_.value_or(
+            Springs{c->suspensionStiffness, c->dampingCompression, c->dampingRelaxation});
+        tuning.m_suspensionStiffness = springs.stiffness;
+        tuning.m_suspensionCompression = springs.compression;
+        tuning.m_suspensionDamping = springs.relaxation;
         tuning.m_frictionSlip = c->frictionSlip;
         tuning.m_maxSuspensionForce = c->maxSuspensionForce;
         tuning.m_maxSuspensionTravelCm = c->suspensionRestLength * 100;
@@ -252,6 +258,22 @@ void Trailer::onPhysicsTick() {
         const float roll =
             c->rollingResistance * std::max(weight, 0.0f) * std::min(speed / 0.5f, 1.0f);
         b->applyCentralForce(-velocity / speed * roll);
+    }
+    // Its axles roll where they point: the trailer's tyres grip sideways in full, so that it
+    // tracks the tractor (a tyre model that lets both the tractor and a heavy trailer slide a
+    // little snakes, then jackknifes, at speed).
+    if (b->getInvMass() > 0 && !spec->trailer->axles.empty()) {
+        float mid = 0;
+        for (float z : spec->trailer->axles) mid += z;
+        mid = mid / static_cast<float>(spec->trailer->axles.size()) - origin.z;
+        const btTransform& tb = b->getWorldTransform();
+        const btVector3 side = tb.getBasis().getColumn(0);
+        const btVector3 at = tb.getBasis() * btVector3(0, 0, mid);
+        const float slide = b->getVelocityInLocalPoint(at).dot(side);
+        const btVector3 lever = at.cross(side);
+        const float resist = b->getInvMass() + lever.dot(b->getInvInertiaTensorWorld() * lever);
+        if (resist > 0 && v.getWheelInfo(0).m_raycastInfo.m_isInContact)
+            b->applyImpulse(side * (-slide / resist), at);
     }
     v.updateVehicle(dt);
 

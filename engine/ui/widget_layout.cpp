@@ -33,9 +33,8 @@ void moveBy(WidgetView& v, float dx, float dy) {
 }
 
 // Lines up the widgets of one stack from its anchor (see WidgetStack).
-void stack(const WidgetStack& s, const std::vector<WidgetView*>& items,
-           const CanvasScaler& scaler) {
-    const GuiRect& safe = scaler.safeArea();
+void stack(const WidgetStack& s, const std::vector<WidgetView*>& items, const CanvasScaler& scaler,
+           const GuiRect& safe) {
     const float k = scaler.scale();
     const float gap = s.spacing * k, margin = s.margin * k;
     const int anchor = static_cast<int>(s.anchor);
@@ -105,8 +104,9 @@ GuiRect bounds(const std::vector<WidgetView*>& items) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// A stack that overlaps the one it keeps clear of moves aside along its edge, or, where that
-// would leave the safe area, away from its edge past the other.
+// A stack that overlaps the one it keeps clear of moves aside along its edge; where that would
+// leave the safe area, it is laid out again in the room beside the other, or else moves away
+// from its edge past the other.
 void keepClear(const WidgetStack& s, const std::vector<WidgetView*>& items,
                const std::vector<WidgetView*>& other, const CanvasScaler& scaler) {
     if (items.empty() || other.empty()) return;
@@ -122,9 +122,27 @@ void keepClear(const WidgetStack& s, const std::vector<WidgetView*>& items,
         for (WidgetView* v : items) moveBy(*v, dx, 0);
         return;
     }
-    // No room beside it: above it from the bottom edge, below it from the top.
+    // No room beside it: laid out again in the part of the safe area beside the other (a row
+    // wraps sooner there)...
+    const bool otherRight = b.x + b.width / 2 > a.x + a.width / 2;
+    GuiRect room = safe;
+    if (otherRight) {
+        room.width = b.x - gap - safe.x;
+    } else {
+        room.x = b.x + b.width + gap;
+        room.width = safe.x + safe.width - room.x;
+    }
+    if (room.width > 0) {
+        stack(s, items, scaler, room);
+        const GuiRect c = bounds(items);
+        if (c.x >= room.x - 0.5f && c.x + c.width <= room.x + room.width + 0.5f && c.y >= safe.y)
+            return;
+        stack(s, items, scaler, safe);
+    }
+    // ...or, failing that, above it from the bottom edge, below it from the top.
+    const GuiRect now = bounds(items);
     const int row = static_cast<int>(s.anchor) / 3;
-    const float dy = row == 0 ? b.y + b.height + gap - a.y : b.y - gap - (a.y + a.height);
+    const float dy = row == 0 ? b.y + b.height + gap - now.y : b.y - gap - (now.y + now.height);
     for (WidgetView* v : items) moveBy(*v, 0, dy);
 }
 
@@ -186,7 +204,7 @@ void layoutStacks(StackList& stacks, std::vector<WidgetView>& out, const CanvasS
         });
         std::vector<GuiRect> before;
         for (size_t k : inner) before.push_back(blocks[k].rect);
-        stack(*stacks[i].first, items, scaler);
+        stack(*stacks[i].first, items, scaler, scaler.safeArea());
         for (size_t j = 0; j < inner.size(); ++j) {
             const GuiRect& now = blocks[inner[j]].rect;
             for (WidgetView* v : members[inner[j]])

@@ -6,7 +6,10 @@
 
 namespace rodovia {
 
-void ControlesToque::onTick() { Layout = prefs().getInt(kKey, 0); }
+void ControlesToque::onTick() {
+    Layout = prefs().getInt(kKey, 0);
+    for (int k = 0; k < Botoes.Length(); ++k) Botoes[k]->selected = k == Layout;
+}
 
 void ControlesToque::Definir(int layout) {
     Layout = std::clamp(layout, 0, 1);

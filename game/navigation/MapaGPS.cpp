@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/text/culture.h"
 #include "engine/ui/words.h"
+#include "game/navigation/map_roads.h"
 #include "game/navigation/route_shape.h"
 
 namespace rodovia {
@@ -21,15 +22,7 @@ constexpr float kSpeedMemory = 20;
 }  // namespace
 
 void MapaGPS::onStart() {
-    // The roads are the GPS's lanes: each point joined to the points one step away.
-    Mapa->roads.clear();
-    for (const Point& p : gps->points) {
-        for (int n : p.neighbours) {
-            if (n < 0 || n >= static_cast<int>(gps->points.size())) continue;
-            Mapa->roads.push_back(p.position);
-            Mapa->roads.push_back(gps->points[static_cast<size_t>(n)].position);
-        }
-    }
+    Mapa->roads = mapRoadSegments(gps->points);
     updatePlaces();
 }
 
@@ -42,28 +35,44 @@ void MapaGPS::updatePlaces() {
     wordsGeneration_ = world().cultureGeneration();
 }
 
-std::string MapaGPS::distanceText(float metres) const {
-    const bool miles = Velocimetro->speedUnit == SpeedUnit::mph;
-    if (miles) return wordsFor(world(), "hud.map.miles", {culture().fixedDecimals(metres / kMetresPerMile, 1)});
-    if (metres < 1000) {
-        // Round figures while far, as a driver reads them.
-        const float step = metres < 200 ? 10.0f : 50.0f;
-        return wordsFor(world(), "hud.map.metres", {culture().fixedDecimals(std::round(metres / step) * step, 0)});
+// The figure a distance is shown with, in its unit's steps: round figures while far, as a
+// driver reads them (metres in tens, then fifties; kilometres and miles in tenths).
+float MapaGPS::shownDistance(float metres, bool& whole, const char*& key) const {
+    if (Velocimetro->speedUnit == SpeedUnit::mph) {
+        whole = false;
+        key = "hud.map.miles";
+        return std::round(metres / kMetresPerMile * 10) / 10;
     }
-    return wordsFor(world(), "hud.map.kilometres", {culture().fixedDecimals(metres / 1000, 1)});
+    if (metres < 1000) {
+        whole = true;
+        key = "hud.map.metres";
+        const float step = metres < 200 ? 10.0f : 50.0f;
+        return std::round(metres / step) * step;
+    }
+    whole = false;
+    key = "hud.map.kilometres";
+    return std::round(metres / 100) / 10;
 }
 
-std::string MapaGPS::placeName(const Vector3& at) const {
-    const MapPlace* best = nullptr;
+std::string MapaGPS::distanceText(float metres) const {
+    bool whole = false;
+    const char* key = nullptr;
+    const float v = shownDistance(metres, whole, key);
+    return wordsFor(world(), key, {culture().fixedDecimals(v, whole ? 0 : 1)});
+}
+
+int MapaGPS::placeAt(const Vector3& at) const {
+    int best = -1;
     float bestD = 0;
-    for (const MapPlace& p : Mapa->places) {
-        const float d = std::hypot(p.position.x - at.x, p.position.z - at.z);
-        if (!best || d < bestD) {
-            best = &p;
+    for (size_t i = 0; i < Mapa->places.size(); ++i) {
+        const Vector3& p = Mapa->places[i].position;
+        const float d = std::hypot(p.x - at.x, p.z - at.z);
+        if (best < 0 || d < bestD) {
+            best = static_cast<int>(i);
             bestD = d;
         }
     }
-    return best ? best->name : std::string();
+    return best;
 }
 
 void MapaGPS::onTick() {
@@ -77,9 +86,10 @@ void MapaGPS::onTick() {
     float speed = Velocimetro->currentSpeed;
     if (Velocimetro->speedUnit == SpeedUnit::mph) speed *= 1.609344f;
     const float dt = time().deltaTime;
-    averageSpeed_ = averageSpeed_ < 0 ? speed
-                                      : averageSpeed_ + (speed - averageSpeed_) *
-                                                            std::clamp(dt / kSpeedMemory, 0.0f, 1.0f);
+    averageSpeed_ =
+        averageSpeed_ < 0
+            ? speed
+            : averageSpeed_ + (speed - averageSpeed_) * std::clamp(dt / kSpeedMemory, 0.0f, 1.0f);
 
     const bool routed = gps->gpsAtivado && gps->posicoes.size() >= 2 && gps->destinoT;
     if (!routed) {
@@ -90,6 +100,7 @@ void MapaGPS::onTick() {
         DistanciaCurva = 0;
         Destino->text.clear();
         ProximaCurva->text.clear();
+        shown_ = {};
         return;
     }
     // The line's points are relative to the GPS's object, as its icon is.
@@ -104,10 +115,24 @@ void MapaGPS::onTick() {
     Mapa->turn = turn.side;
 
     const float kmh = std::max(averageSpeed_, VelocidadePlanejada);
-    const int minutes = std::max(1, static_cast<int>(std::ceil(DistanciaRestante / 1000 / kmh * 60)));
+    const int minutes =
+        std::max(1, static_cast<int>(std::ceil(DistanciaRestante / 1000 / kmh * 60)));
+    // The words change only when a figure they show does: format them then, not every frame.
+    bool whole = false;
+    const char* key = nullptr;
+    const Shown now{placeAt(gps->destinoT->transform.position()),
+                    shownDistance(DistanciaRestante, whole, key),
+                    minutes,
+                    turn.side,
+                    turn.side ? shownDistance(turn.distance, whole, key) : 0,
+                    world().cultureGeneration(),
+                    Velocimetro->speedUnit == SpeedUnit::mph};
+    if (now == shown_) return;
+    shown_ = now;
+    const std::string place =
+        now.place >= 0 ? Mapa->places[static_cast<size_t>(now.place)].name : std::string();
     Destino->text = wordsFor(world(), "hud.map.route",
-                             {placeName(gps->destinoT->transform.position()),
-                              distanceText(DistanciaRestante),
+                             {place, distanceText(DistanciaRestante),
                               wordsFor(world(), "hud.map.minutes", {std::to_string(minutes)})});
     ProximaCurva->text =
         turn.side == 0 ? std::string()

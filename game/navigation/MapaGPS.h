@@ -55,9 +55,22 @@ class MapaGPS : public Component {
     }
 
   private:
+    // What the lines under the map show, to know when their words need making again.
+    struct Shown {
+        int place = -1;
+        float distance = -1;
+        int minutes = -1;
+        int side = 0;
+        float turnDistance = -1;
+        unsigned culture = ~0u;
+        bool miles = false;
+        bool operator==(const Shown&) const = default;
+    };
+    float shownDistance(float metres, bool& whole, const char*& key) const;
     [[nodiscard]] std::string distanceText(float metres) const;
-    [[nodiscard]] std::string placeName(const Vector3& at) const;
+    [[nodiscard]] int placeAt(const Vector3& at) const;
     void updatePlaces();
+    Shown shown_;
     float averageSpeed_ = -1;  // km/h, smoothed
     unsigned wordsGeneration_ = ~0u;
 };

@@ -3,6 +3,7 @@
 #include "game/shop/LimitesLoja.h"
 #include "game/shop/Oficina.h"
 #include "game/shop/SelecaoRodas.h"
+#include "game/shop/VitrineOficina.h"
 
 namespace rodovia {
 
@@ -10,6 +11,7 @@ void registerShopTypes(TypeRegistry& registry) {
     registry.add<SeleçaoRodas>("SeleçaoRodas");
     registry.add<Oficina>("Oficina");
     registry.add<LimitesLoja>("LimitesLoja");
+    registry.add<VitrineOficina>("VitrineOficina");
 }
 
 }  // namespace rodovia

@@ -337,6 +337,7 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
     struct Shot {
         const char* name;
         std::vector<nlohmann::json> steps;
+        const char* scene = "world";
     };
     const nlohmann::json start = {{"click", "start0"}};
     const Shot shots[] = {
@@ -351,6 +352,10 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
         {"depot", {start, {{"inside", "depot1Zone"}}}},
         // The advert loads in a second of the simulated network's time.
         {"interstitial", {{{"frames", 70}}, {{"click", "showInterstitial"}}}},
+        {"workshop_wheels", {}, "world_workshop"},
+        // The camera glides to the part: a second of frames.
+        {"workshop_stickers", {{{"click", "enterStickers"}}, {{"frames", 60}}}, "world_workshop"},
+        {"workshop_spoiler", {{{"click", "enterSpoiler"}}, {{"frames", 60}}}, "world_workshop"},
     };
     for (const Size& size : sizes) {
         for (const Shot& shot : shots) {
@@ -371,7 +376,7 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
                 auto interface = makeInterfaceLayers(window->handle(), *world);
                 interface.gui->setDpi(size.dpi);
                 for (WindowLayer* layer : interface.list()) app.addLayer(*layer);
-                ASSERT_FALSE(world->loadSceneNow("world"));
+                ASSERT_FALSE(world->loadSceneNow(shot.scene));
                 for (int i = 0; i < 3; ++i) app.frame(1.0f / 60);
                 for (const auto& step : shot.steps) {
                     if (step.contains("pads")) {

@@ -101,12 +101,20 @@ glm::vec3 toSun(const RenderSettings& s) {
 
 // The sky's gradient along a direction, as the sky shader makes it (without the sun): what an
 // orthographic camera, whose rays are all parallel, sees everywhere.
+// The shaders' tone mapping, for colours cleared rather than shaded.
+glm::vec3 toneMapped(glm::vec3 c) {
+    const glm::vec3 over = glm::max(c - 0.6f, 0.0f);
+    return glm::min(c, 0.6f) + over / (1.0f + over * 2.5f);
+}
+
 glm::vec3 skyAlong(const RenderSettings& s, glm::vec3 dir) {
     const float up = glm::normalize(dir).y;
     if (up >= 0) {
-        return glm::mix(linear3(s.skyHorizon), linear3(s.skyZenith), std::sqrt(std::min(up, 1.f)));
+        return toneMapped(
+            glm::mix(linear3(s.skyHorizon), linear3(s.skyZenith), std::sqrt(std::min(up, 1.f))));
     }
-    return glm::mix(linear3(s.skyHorizon), linear3(s.groundColor), std::clamp(-up * 6, 0.f, 1.f));
+    return toneMapped(
+        glm::mix(linear3(s.skyHorizon), linear3(s.groundColor), std::clamp(-up * 6, 0.f, 1.f)));
 }
 
 float toSrgb(float c) {
@@ -125,10 +133,14 @@ bool hasExtension(const char* name) {
     return false;
 }
 
+// A mesh this large (bounding radius, metres) is ground under everything else.
+constexpr float kGroundRadius = 150;
+
 // Names from extensions and desktop GL that the ES 3.0 header may not carry.
 constexpr GLenum kFramebufferSrgb = 0x8DB9;    // GL_FRAMEBUFFER_SRGB(_EXT)
 constexpr GLenum kTextureSrgbDecode = 0x8A48;  // GL_TEXTURE_SRGB_DECODE_EXT
 constexpr GLenum kSkipDecode = 0x8A4A;         // GL_SKIP_DECODE_EXT
+constexpr GLenum kMaxAnisotropy = 0x84FF;      // GL_MAX_TEXTURE_MAX_ANISOTROPY(_EXT)
 
 }  // namespace
 
@@ -136,9 +148,9 @@ const GlRenderer::Tier& GlRenderer::tier(RenderQuality quality) {
     // Low: no shadows, no anti-aliasing, half the pixels each way; medium: one shadow tap over
     // a shorter distance; high: soft shadows, the screen's resolution, four samples.
     static const Tier kTiers[3] = {
-        {0, 0.0f, 0.5f, 1, 0.5f},
-        {1, 0.75f, 0.75f, 1, 0.75f},
-        {2, 1.0f, 1.0f, 4, 1.0f},
+        {0, 0.0f, 0.5f, 1, 0.5f, 1},
+        {1, 0.75f, 0.75f, 1, 0.75f, 2},
+        {2, 1.0f, 1.0f, 4, 1.0f, 4},
     };
     return kTiers[std::clamp(static_cast<int>(quality), 0, 2)];
 }
@@ -191,6 +203,10 @@ std::optional<std::string> GlRenderer::build() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     es_ = version && std::strstr(version, "OpenGL ES");
     rawSrgbRead_ = hasExtension("GL_EXT_texture_sRGB_decode");
+    maxAnisotropy_ = 1;
+    if (hasExtension("GL_EXT_texture_filter_anisotropic") ||
+        hasExtension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(kMaxAnisotropy, &maxAnisotropy_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     maxSamples_ = std::max(1, maxSamples_);
     // A software rasteriser shades and stores every sample: there four samples cost more than
@@ -477,6 +493,8 @@ void GlRenderer::onRender(World& world) {
 
     const Tier& t = tier(settings.quality);
     shadowTaps_ = settings.shadows ? t.shadowTaps : 0;
+    // Ground seen at a glancing angle stays sharp; a software rasteriser pays for every tap.
+    textures_.setAnisotropy(software_ ? 1.0f : std::min(maxAnisotropy_, t.anisotropy));
     drawDistance_ = t.drawDistance;
     chooseScale(world, t);
     sceneW_ =
@@ -779,8 +797,13 @@ void GlRenderer::drawBatches(std::vector<const Item*>& all, bool shadowPass, boo
         if (shadowPass || item->transparent != opaque) list.push_back(item);
     }
     if (list.empty()) return;
+    // Ground-sized meshes (terrain, roads) go after the rest: what stands on them is already
+    // in the depth buffer, so the pixels it covers are rejected before they are shaded.
     std::sort(list.begin(), list.end(), [](const Item* a, const Item* b) {
         if (a->transparent != b->transparent) return b->transparent;
+        const bool groundA = a->mesh->boundsRadius() > kGroundRadius;
+        const bool groundB = b->mesh->boundsRadius() > kGroundRadius;
+        if (groundA != groundB) return groundB;
         if (a->mesh != b->mesh) return a->mesh->order() < b->mesh->order();
         return a->texture < b->texture;
     });

@@ -59,6 +59,7 @@ class GlRenderer : public Renderer {
         float maxScale;        // the largest render scale
         int samples;           // anti-aliasing samples asked for (where the GPU has them)
         float drawDistance;    // share of each camera's far plane that is drawn
+        float anisotropy;      // texture filtering taps along a slanted surface
     };
     static const Tier& tier(RenderQuality quality);
     // The render scale a screen of that many pixels starts at (a quarter of a phone's pixels
@@ -104,7 +105,8 @@ class GlRenderer : public Renderer {
     bool es_ = true;
     bool rawSrgbRead_ = false;  // the target's bytes can be sampled without decoding
     int maxSamples_ = 1;
-    bool software_ = false;  // a software rasteriser (no GPU)
+    float maxAnisotropy_ = 1;  // 1: no anisotropic filtering
+    bool software_ = false;    // a software rasteriser (no GPU)
     // The scene target: an sRGB colour texture and depth, plus multisampled buffers resolved
     // into it when anti-aliasing is on.
     GLuint targetFbo_ = 0, targetColour_ = 0, targetDepth_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // The renderer's shaders, written once for OpenGL ES 3.0 and GL 3.3 core: the window's
 // preamble ("#version 300 es" with highp, or "#version 330 core") goes in front of each.
-// Lighting happens in linear light; colours come in linear and leave linear into the sRGB
-// scene target, whose writes encode them (the composite then puts the scene on the screen), or,
-// drawn straight onto the screen (full scale, one sample), are encoded here (uEncode).
+// Lighting happens in linear light, tone mapped; colours come in linear and leave linear into the
+// sRGB scene target, whose writes encode them (the composite then puts the scene on the screen),
+// or, drawn straight onto the screen (full scale, one sample), are encoded here (uEncode).
 
 namespace rodovia::shaders {
 
@@ -71,6 +71,13 @@ vec3 toSrgb(vec3 c) {
                  0.0, 1.0);
 }
 
+// Tone mapping: light up to 0.6 passes as it is, brighter light bends toward white instead of
+// clipping (sunlit white faces and the sun's glow keep their shape); one division a channel.
+vec3 toneMapped(vec3 c) {
+    vec3 over = max(c - 0.6, 0.0);
+    return min(c, 0.6) + over / (1.0 + over * 2.5);
+}
+
 float sunVisible(float facing) {
     if (uShadowTaps == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -107,9 +114,11 @@ void main() {
         color = base.rgb * (ambient + uSunLight * sunlit);
     }
     if (uFogDensity > 0.0) {
-        float d = length(vWorld - uEye) * uFogDensity;
-        color = mix(color, uFogColor, 1.0 - exp(-d * d));
+        vec3 e = vWorld - uEye;
+        color = mix(color, uFogColor, 1.0 - exp(-dot(e, e) * (uFogDensity * uFogDensity)));
     }
+    // Unlit colours (route ribbons, markers) are shown as given.
+    if (uUnlit == 0) color = toneMapped(color);
     outColor = vec4(uEncode == 1 ? toSrgb(color) : color, base.a);
 }
 )";
@@ -163,6 +172,12 @@ vec3 toSrgb(vec3 c) {
     return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c,
                  0.0, 1.0);
 }
+// Tone mapping: light up to 0.6 passes as it is, brighter light bends toward white instead of
+// clipping (sunlit white faces and the sun's glow keep their shape); one division a channel.
+vec3 toneMapped(vec3 c) {
+    vec3 over = max(c - 0.6, 0.0);
+    return min(c, 0.6) + over / (1.0 + over * 2.5);
+}
 void main() {
     vec3 dir = normalize(vRay);
     float up = dir.y;
@@ -175,6 +190,7 @@ void main() {
     float glow = s4 * s4 * s4;  // sun^12
     float disc = smoothstep(0.9992, 0.9996, sun);
     color += uSunLight * (disc * 4.0 + glow * 0.12) * step(0.0, up);
+    color = toneMapped(color);
     outColor = vec4(uEncode == 1 ? toSrgb(color) : color, 1.0);
 }
 )";

@@ -1,8 +1,16 @@
 #include "engine/render/gl/texture_cache.h"
 
+#include <algorithm>
+
 #include "engine/render/dxt1.h"
 
 namespace rodovia {
+
+namespace {
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
+}  // namespace
+
+void TextureCache::setAnisotropy(float taps) { anisotropy_ = std::max(1.0f, taps); }
 
 TextureCache::~TextureCache() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.name);
@@ -17,7 +25,15 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
         entries_.erase(it);
         it = entries_.end();
     }
-    if (it != entries_.end() && it->second.version == texture->version) return it->second.name;
+    if (it != entries_.end() && it->second.version == texture->version) {
+        Entry& kept = it->second;
+        if (kept.mipmaps && kept.anisotropy != anisotropy_) {
+            glBindTexture(GL_TEXTURE_2D, kept.name);
+            glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
+            kept.anisotropy = anisotropy_;
+        }
+        return kept.name;
+    }
     if (it == entries_.end()) {
         Entry e;
         e.texture = texture;
@@ -44,9 +60,12 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
     if (texture->mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (anisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
+    e.mipmaps = texture->mipmaps;
+    e.anisotropy = texture->mipmaps ? anisotropy_ : 1;
     ++uploads_;
     return e.name;
 }

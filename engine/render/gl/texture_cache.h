@@ -23,6 +23,9 @@ class TextureCache {
     // Forgets every GL texture without deleting it (its context is gone): each Texture
     // uploads again on its next use.
     void abandon() { entries_.clear(); }
+    // Anisotropic filtering for mipmapped textures (1: none); textures already uploaded take
+    // it on their next use.
+    void setAnisotropy(float taps);
     [[nodiscard]] size_t size() const { return entries_.size(); }
     [[nodiscard]] long long uploads() const { return uploads_; }
 
@@ -31,7 +34,10 @@ class TextureCache {
         std::weak_ptr<Texture> texture;
         std::uint64_t version = 0;
         GLuint name = 0;
+        float anisotropy = 1;
+        bool mipmaps = false;
     };
+    float anisotropy_ = 1;
     std::unordered_map<const Texture*, Entry> entries_;
     long long uploads_ = 0;
 };

@@ -2,8 +2,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "engine/ui/imgui/gui_font.h"
 #include "engine/ui/imgui/widget_painter.h"
@@ -77,17 +77,17 @@ void WidgetPainter::map(const WidgetView& v) {
         list_.AddLine(p.at(m.roads[i]), p.at(m.roads[i + 1]), road, roadWidth);
     }
     if (m.route.size() >= 2) {
-        std::vector<ImVec2> line;
-        line.reserve(m.route.size());
-        for (const Vector3& q : m.route) line.push_back(p.at(q));
-        list_.AddPolyline(line.data(), static_cast<int>(line.size()), colour(m.routeColor), 0,
-                          std::max(3.0f, 5.0f * scale_));
-        list_.AddCircleFilled(line.back(), std::max(4.0f, 7.0f * scale_), colour(m.routeColor));
-        list_.AddCircle(line.back(), std::max(4.0f, 7.0f * scale_), IM_COL32_WHITE, 0,
+        // Through the draw list's own path: no buffer of our own each frame.
+        for (const Vector3& q : m.route) list_.PathLineTo(p.at(q));
+        list_.PathStroke(colour(m.routeColor), 0, std::max(3.0f, 5.0f * scale_));
+        const ImVec2 end = p.at(m.route.back());
+        list_.AddCircleFilled(end, std::max(4.0f, 7.0f * scale_), colour(m.routeColor));
+        list_.AddCircle(end, std::max(4.0f, 7.0f * scale_), IM_COL32_WHITE, 0,
                         std::max(1.0f, 1.5f * scale_));
     }
     // Towns first; a name that would overlap one already drawn is left out.
-    std::vector<ImVec4> taken;
+    std::array<ImVec4, 24> taken{};
+    size_t takenCount = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (const MapPlace& place : m.places) {
             if (place.town != (pass == 0)) continue;
@@ -101,11 +101,12 @@ void WidgetPainter::map(const WidgetView& v) {
                               std::round(at.y - extent.y - size * 0.3f));
             const ImVec4 box(text.x, text.y, text.x + extent.x, text.y + extent.y);
             if (!place.town) list_.AddCircleFilled(at, size * 0.25f, IM_COL32(255, 200, 40, 255));
-            const bool overlaps = std::any_of(taken.begin(), taken.end(), [&](const ImVec4& t) {
-                return box.x < t.z && t.x < box.z && box.y < t.w && t.y < box.w;
-            });
-            if (overlaps) continue;
-            taken.push_back(box);
+            const bool overlaps = std::any_of(
+                taken.begin(), taken.begin() + static_cast<long>(takenCount), [&](const ImVec4& t) {
+                    return box.x < t.z && t.x < box.z && box.y < t.w && t.y < box.w;
+                });
+            if (overlaps || takenCount == taken.size()) continue;
+            taken[takenCount++] = box;
             list_.AddText(font, size, ImVec2(text.x + 1, text.y + 1), IM_COL32(0, 0, 0, 200),
                           place.name.c_str());
             list_.AddText(font, size, text,

@@ -36,6 +36,11 @@ void show(GameSession& s, const char* id) { s.object(id).setActive(true); }
 
 void drive(GameSession& s) { s.play({frames(2), {{"click", "start0"}}, frames(3)}); }
 
+// A workshop tab, chosen.
+std::function<void(GameSession&)> tab(const char* id) {
+    return [id](GameSession& s) { s.play({frames(2), {{"click", id}}, frames(2)}); };
+}
+
 struct Screenful {
     const char* name;
     const char* scene;
@@ -57,7 +62,9 @@ const std::vector<Screenful>& screens() {
     static const std::vector<Screenful> list = {
         {"garage", "world", [](GameSession& s) { s.play({frames(3)}); }},
         {"locked truck", "world",
-         [](GameSession& s) { s.play({frames(2), {{"click", "next"}}, frames(2)}); }},
+         [](GameSession& s) {
+             s.play({frames(2), {{"click", "next"}}, frames(2)});
+         }},
         {"driving", "world", drive, true},
         {"route", "world", route, true},
         {"toll", "world",
@@ -89,6 +96,18 @@ const std::vector<Screenful>& screens() {
              drive(s);
              s.object("settings").getComponent<Configuracoes>()->Pausar();
              s.play({frames(1)});
+         }},
+        {"workshop wheels", "world_workshop", [](GameSession& s) { s.play({frames(2)}); }},
+        {"workshop side stickers", "world_workshop", tab("enterStickers")},
+        {"workshop door stickers", "world_workshop", tab("enterStickersP1")},
+        {"workshop bonnet stickers", "world_workshop", tab("enterStickersP2")},
+        {"workshop rear stickers", "world_workshop", tab("enterStickersP3")},
+        {"workshop Px part", "world_workshop", tab("enterPx")},
+        {"workshop spoiler", "world_workshop", tab("enterSpoiler")},
+        {"workshop notice", "world_workshop",
+         [](GameSession& s) {
+             s.play({frames(2)});
+             show(s, "noMoney");
          }},
         {"interstitial", "world",
          [](GameSession& s) {
@@ -164,11 +183,15 @@ json rectJson(const GuiRect& r) { return {r.x, r.y, r.width, r.height}; }
 // layout the player may pick) over any widget, each other, off the safe area or under 9 mm.
 std::vector<std::string> roadFaults(const json& widgets, const Screen& screen) {
     std::vector<std::string> out;
+    // An open panel (a depot's offers) dims the road under it: then only its own buttons count.
+    bool panel = false;
+    for (const json& w : widgets) panel = panel || (w["id"] == "fuelGauge" && !w["takesInput"]);
+    auto counts = [&](const json& w) { return !panel || w["takesInput"].get<bool>(); };
     std::vector<GuiRect> drawn;
     size_t gauges = 0;
     for (const json& w : widgets) {
         const json& r = w["screenRect"];
-        if (r[2].get<float>() <= 0 || r[3].get<float>() <= 0) continue;
+        if (r[2].get<float>() <= 0 || r[3].get<float>() <= 0 || !counts(w)) continue;
         drawn.push_back(rectOf(r));
         if (!isGauge(w["id"])) continue;
         ++gauges;
@@ -177,7 +200,8 @@ std::vector<std::string> roadFaults(const json& widgets, const Screen& screen) {
             out.push_back(o["id"].get<std::string>() + " lies over " + w["id"].get<std::string>());
         }
     }
-    if (gauges != std::size(kGauges)) out.push_back("the speed, fuel or map is not shown");
+    if (!panel && gauges != std::size(kGauges))
+        out.push_back("the speed, fuel or map is not shown");
     const CanvasScaler scaler(screen);
     const GuiRect& safe = scaler.safeArea();
     for (const auto layout : {TouchControls::Layout::Buttons, TouchControls::Layout::Wheel}) {
@@ -193,7 +217,7 @@ std::vector<std::string> roadFaults(const json& widgets, const Screen& screen) {
             if (std::min(all[i].rect.width, all[i].rect.height) < scaler.minTouchPixels() - 0.01f)
                 out.push_back(pad + " pad is under 9 mm: " + r.dump());
             for (const json& w : widgets)
-                if (overlap(r, w["screenRect"]) > 0.5f)
+                if (counts(w) && overlap(r, w["screenRect"]) > 0.5f)
                     out.push_back(pad + " pad covers " + w["id"].get<std::string>());
             for (size_t k = i + 1; k < all.size(); ++k)
                 if (overlap(r, rectJson(all[k].rect)) > 0.5f)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/navigation/map_roads.h"
 #include "game/navigation/route_shape.h"
 
 namespace rodovia {
@@ -50,6 +51,52 @@ TEST(RouteShape, TheNextTurnItsSideAndDistance) {
 TEST(RouteShape, LengthIsAlongTheGround) {
     EXPECT_FLOAT_EQ(routeLength({}), 0);
     EXPECT_FLOAT_EQ(routeLength({{0, 0, 0}, {3, 10, 4}, {3, 0, 10}}), 11);
+}
+
+}  // namespace
+}  // namespace rodovia
+
+namespace rodovia {
+namespace {
+
+// Points on a line of lanes: `from` + i * `step`, each joined to the next.
+std::vector<Point> lane(Vector3 from, Vector3 step, int count, int first = 0) {
+    std::vector<Point> out;
+    for (int i = 0; i < count; ++i) {
+        Point p;
+        p.position = from + step * static_cast<float>(i);
+        if (i + 1 < count) p.neighbours = {first + i + 1};
+        out.push_back(p);
+    }
+    return out;
+}
+
+TEST(MapRoads, StraightRunsBecomeOneLineEach) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        size_t segments;
+    };
+    std::vector<Point> corner = lane({0, 0, 0}, {0, 0, 5}, 11);
+    corner.back().neighbours = {11};
+    for (const Point& p : lane({5, 0, 50}, {5, 0, 0}, 10, 11)) corner.push_back(p);
+    // A square block with one-way lanes round it: a closed loop has no start.
+    std::vector<Point> ring = {Point{0, {1}, {0, 0, 0}, 0}, Point{0, {2}, {0, 0, 10}, 0},
+                               Point{0, {3}, {10, 0, 10}, 0}, Point{0, {0}, {10, 0, 0}, 0}};
+    std::vector<Point> junction = lane({0, 0, 0}, {0, 0, 5}, 10);
+    junction[4].neighbours.push_back(10);  // a branch to the east from the fifth point
+    for (const Point& p : lane({5, 0, 20}, {5, 0, 0}, 5, 10)) junction.push_back(p);
+    const Case cases[] = {
+        {"a straight lane", lane({0, 0, 0}, {0, 0, 5}, 20), 1},
+        {"a corner", corner, 2},
+        {"a block", ring, 4},
+        {"a junction: the road on both sides of it and the branch", junction, 3},
+        {"a lane out of the graph is left out", {Point{0, {7}, {0, 0, 0}, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mapRoadSegments(c.points).size(), 2 * c.segments);
+    }
 }
 
 }  // namespace

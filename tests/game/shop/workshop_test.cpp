@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/ui/button.h"
+#include "engine/ui/text_label.h"
 #include "tests/game/game_session.h"
 #include "tests/game/shop/shop_steps.h"
 
@@ -58,7 +60,9 @@ TEST(Workshop, APlayerBuysAndUsesAStickerInTwoFamilies) {
         GameSession s("workshop");
         s.play({setStatic("Dinheiro", 10000), frames(1), click("enter" + f.ids), frames(1)});
         EXPECT_TRUE(s.active("panel" + f.ids));
-        EXPECT_FALSE(s.active("workshopMenu"));
+        EXPECT_FALSE(s.active("wheelShop")) << "one panel at a time; the tabs stay";
+        EXPECT_TRUE(s.object("enter" + f.ids).getComponent<Button>()->selected);
+        EXPECT_FALSE(s.object("enterWheels").getComponent<Button>()->selected);
         EXPECT_EQ(activeStickers(s, f.suffix), std::vector<int>{0});  // previewed, not owned
         EXPECT_FALSE(s.active("previous" + f.ids));
 
@@ -90,7 +94,7 @@ TEST(Workshop, APlayerBuysAndUsesAStickerInTwoFamilies) {
         d = s.play({click("leave" + f.ids), frames(1)});
         EXPECT_EQ(activeStickers(s, f.suffix), std::vector<int>{2});
         EXPECT_FALSE(s.active("panel" + f.ids));
-        EXPECT_TRUE(s.active("workshopMenu"));
+        EXPECT_TRUE(s.active("wheelShop"));
         EXPECT_EQ(d["errors"], json::array());
     }
 }
@@ -259,6 +263,38 @@ TEST(Workshop, BrowseIndicesWrapAroundPastTheEndsOfInt) {
     EXPECT_EQ(DataGame::RodasIndex, kMax);
     s.play({click("wheelNext")});
     EXPECT_EQ(DataGame::RodasIndex, kMin);
+}
+
+}  // namespace
+}  // namespace rodovia
+
+namespace rodovia {
+namespace {
+
+using testing::frames;
+using testing::GameSession;
+
+// Each tab's status line says which item is on show and its price, or that it is the
+// player's, and the camera turns to the part of the tab.
+TEST(WorkshopTabs, TheStatusLineFollowsTheItemAndTheCameraTheTab) {
+    GameSession s("workshop");
+    auto status = [&](const char* id) { return s.object(id).getComponent<TextLabel>()->text; };
+    auto camera = [&] { return s.object("workshopCamera").transform.position(); };
+    s.play({setStatic("Dinheiro", 10000), frames(2)});
+    EXPECT_EQ(status("wheelStatus"), "1/15  ·  $8,000");
+    const Vector3 wheelsView = camera();
+    s.play({click("enterStickers"), frames(120)});
+    EXPECT_EQ(status("statusStickers"), "1/9  ·  $1,000");
+    EXPECT_GT((camera() - wheelsView).magnitude(), 1.0f) << "framing the side of the truck";
+    s.play({click("buyStickers"), frames(2)});
+    EXPECT_EQ(status("statusStickers"), "1/9  ·  Owned");
+    s.play({click("useStickers"), frames(2)});
+    EXPECT_EQ(status("statusStickers"), "1/9  ·  In use");
+    s.play({click("nextStickers"), frames(2)});
+    EXPECT_EQ(status("statusStickers"), "2/9  ·  $1,200");
+    s.play({click("enterPx"), frames(2)});
+    EXPECT_FALSE(s.active("panelStickers"));
+    EXPECT_EQ(status("statusPx"), "1/1  ·  $15,000");
 }
 
 }  // namespace
