@@ -726,7 +726,9 @@ def route_metres(points, a, b):
 
 
 def cargo_caption(button_obj, cargo, destination, metres):
-    """A cargo's button names the cargo, the depot it goes to, the way's length and its pay."""
+    """A cargo's button names the cargo, the town whose depot it goes to and its pay: "Soja » 2:
+    R$ 1.600". The way's length along the roads is its third argument: a phone's two rows of
+    buttons under the minimap have no room for it in the words."""
     c = button_obj["components"][0]
     c["captionKey"] = "cargo.offer"
     c["captionArgs"] = [f"@cargo.{CARGO_KEYS[cargo]}", str(destination + 1),
@@ -754,7 +756,6 @@ def depot_objects(t, points):
                {"type": "OffCanvas", "Canvas1": panel}),
         {"id": panel, "name": f"PainelDeposito{k}", "parent": "drivingUI", "active": False,
          "position": [0, 260, 0]},
-        label(f"depot{k}Title", "Titulo", panel, (0, 60, 0), f"Depósito {name}: cargas"),
     ]
     for c in range(7):
         # Taking a cargo here names the depot it goes to and routes the GPS there.
@@ -1431,6 +1432,11 @@ def hud_look(objs):
             c["enabled"] = False
 
 
+# The cab strip's pictures, each beside its word.
+CAB_ICONS = {"camButton": "camera", "portaButton": "trunk", "doorButton": "door",
+             "hornButton": "horn", "hornStopButton": "hornOff", "mufflerButton": "muffler"}
+
+
 def hud_stacks(objs):
     """The top right buttons keep clear of the minimap, and the road's panels of the speed and
     fuel column, however large they are drawn."""
@@ -1444,6 +1450,9 @@ def hud_stacks(objs):
             stack = next(c for c in o["components"] if c["type"] == "Stack")
             stack.update({"anchor": "MiddleCenter", "modal": True})
             stack.pop("offsetY", None)
+    for o in objs:
+        if o["id"] in CAB_ICONS:
+            next(c for c in o["components"] if c["type"] == "Button")["icon"] = CAB_ICONS[o["id"]]
     # The on-screen steering's two layouts, chosen in the pause panel, after the view's options.
     at = max(i for i, o in enumerate(objs) if o.get("parent") == "pauseView") + 1
     objs[at:at] = [button(f"touchLayout{k}", name, "pauseView",
@@ -1669,6 +1678,36 @@ def pause_menu():
     return out
 
 
+# ---- First-run hints: one short panel at a time in the middle of the screen (over the truck,
+# clear of the edges' controls), each put away for good with a tap.
+HINTS = [("hintDrive", "hint.drive", "drivingUI"), ("hintMoney", "hint.money", "drivingUI"),
+         ("hintGps", "hint.gps", "drivingUI"), ("hintDepots", "hint.depots", "drivingUI"),
+         ("hintPump", "hint.pump", "fuelPanel")]
+
+
+def first_run_hints():
+    objs = [{"id": "hints", "name": "DicasIniciais", "components": [{
+        "type": "DicasIniciais", "Dicas": [h[0] for h in HINTS],
+        "Quando": [h[2] for h in HINTS]}]}]
+    for oid, key, _ in HINTS:
+        objs += [
+            {"id": oid, "name": oid[0].upper() + oid[1:], "parent": "canvas", "active": False,
+             "components": [{"type": "Stack", "anchor": "MiddleCenter", "vertical": True}]},
+            # A dark card under the words (not a member of the column: a child of a child).
+            {"id": f"{oid}Card", "name": f"{oid}Card", "parent": oid},
+            {"id": f"{oid}Back", "name": f"{oid}Back", "parent": f"{oid}Card",
+             "scale": [10.0, 1.7, 1],
+             "components": [{"type": "Image", "color": [0.05, 0.07, 0.12, 0.8],
+                             "fillMethod": "Horizontal"}]},
+            {"id": f"{oid}Text", "name": f"{oid}Text", "parent": oid,
+             "components": [{"type": "Text", "fontSize": 30, "color": [1, 1, 1, 1],
+                             "textKey": key}]},
+            button(f"{oid}Ok", "FecharAviso", oid, [call("hints", "DicasIniciais", "Dispensar")],
+                   (0, 0, 0)),
+        ]
+    return objs
+
+
 def world_scene():
     rng = random.Random(7)
     net = build_network()
@@ -1694,7 +1733,7 @@ def world_scene():
     for t in range(3):
         objs += depot_objects(t, points)
     objs += economy_objects(net) + gps_objects(points) + effects_objects(culled)
-    objs += run_objects() + hud_objects()
+    objs += run_objects() + hud_objects() + first_run_hints()
     hud_look(objs)
     place_spots(objs, points)
     arrange_interface(objs)

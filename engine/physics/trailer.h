@@ -2,9 +2,11 @@
 // A semi-trailer ("Trailer" in scenes) pulled by a vehicle: while the tractor's data (its
 // VehicleSpec) has a trailer, the `body` object is that trailer, a dynamic body of its own on a
 // joint at the fifth wheel, free to turn about the kingpin (to 100 degrees either way), to pitch
-// over a crest a little and hardly to roll, with its own axles on raycast wheels. Its brakes
-// act with the tractor's, in the trailer's share of the rig's mass. For a tractor whose data
-// has no trailer the body is put away (inactive).
+// over a crest a little and hardly to roll, with its own axles on raycast wheels that roll where
+// they point. The rig's mass is shared out, the trailer taking at most 40 % of it (the tractor
+// the rest, on springs made stiffer by the load); the trailer's brakes act with the tractor's,
+// in its share. For a tractor whose data has no trailer the body is put away (inactive) and
+// the tractor's springs are its own again.
 //
 // The trailer's frame: origin at the kingpin's height over the middle of the trailer's box, axes
 // as the tractor's. Its models are children of `body` named after the tractor's model

@@ -405,6 +405,10 @@ VehicleController::Pull VehicleController::enginePull(const DriveCommand& cmd, b
     return pull;
 }
 
+const btRaycastVehicle* VehicleController::suspension() const {
+    return rig_ ? &rig_->vehicle : nullptr;
+}
+
 void VehicleController::onPhysicsTick() {
     auto* body = gameObject().getComponent<RigidBody>();
     auto* system = world().system<PhysicsSystem>();

@@ -42,6 +42,8 @@
 #include "engine/meta/type_registry.h"
 #include "engine/physics/vehicle_data.h"
 
+class btRaycastVehicle;
+
 namespace rodovia {
 
 class RigidBody;
@@ -138,6 +140,9 @@ class VehicleController : public Component {
     // to the middle of the rear ones, metres.
     [[nodiscard]] float steerLock() const { return lockAt(forwardSpeed_); }
     [[nodiscard]] float wheelbase() const;
+    // The suspension model as Bullet holds it, once made (for measurements against bare
+    // Bullet); nothing before the first physics tick.
+    [[nodiscard]] const btRaycastVehicle* suspension() const;
 
     static void reflect(TypeBuilder<VehicleController>& t);
 

@@ -203,6 +203,7 @@ void layoutStacks(StackList& stacks, std::vector<WidgetView>& out, const CanvasS
             return first(a) < first(b);
         });
         std::vector<GuiRect> before;
+        before.reserve(inner.size());
         for (size_t k : inner) before.push_back(blocks[k].rect);
         stack(*stacks[i].first, items, scaler, scaler.safeArea());
         for (size_t j = 0; j < inner.size(); ++j) {

@@ -1,6 +1,7 @@
 #include "engine/meta/type_registry.h"
 #include "game/flow/AjusteNaTela.h"
 #include "game/flow/Configuracoes.h"
+#include "game/flow/DicasIniciais.h"
 #include "game/flow/ControlesToque.h"
 #include "game/flow/FPSDisplay.h"
 #include "game/flow/LOAD.h"
@@ -15,6 +16,7 @@ namespace rodovia {
 void registerFlowTypes(TypeRegistry& registry) {
     registry.add<Menu>("Menu");
     registry.add<AjusteNaTela>("AjusteNaTela");
+    registry.add<DicasIniciais>("DicasIniciais");
     registry.add<LevelLoader>("LevelLoader");
     registry.add<LOAD>("LOAD");
     registry.add<FPSDisplay>("FPSDisplay");

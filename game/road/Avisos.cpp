@@ -24,7 +24,7 @@ void Avisos::onStart() {
     filling_ = Posto->Abastecendo;
 }
 
-void Avisos::say(const char* key, std::vector<std::string> args) {
+void Avisos::say(const char* key, const std::vector<std::string>& args) {
     Fila.push_back(wordsFor(world(), key, args));
     if (Fila.size() == 1) Restante = Duracao;
 }

@@ -55,7 +55,7 @@ class Avisos : public Component {
     }
 
   private:
-    void say(const char* key, std::vector<std::string> args = {});
+    void say(const char* key, const std::vector<std::string>& args = {});
     void watch();
     std::vector<bool> paid_;
     float money_ = 0;

@@ -352,6 +352,7 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
         {"depot", {start, {{"inside", "depot1Zone"}}}},
         // The advert loads in a second of the simulated network's time.
         {"interstitial", {{{"frames", 70}}, {{"click", "showInterstitial"}}}},
+        {"hint", {start}},
         {"workshop_wheels", {}, "world_workshop"},
         // The camera glides to the part: a second of frames.
         {"workshop_stickers", {{{"click", "enterStickers"}}, {{"frames", 60}}}, "world_workshop"},
@@ -376,6 +377,8 @@ TEST(InterfaceShot, EachScreenOnAMonitorAndAPhone) {
                 auto interface = makeInterfaceLayers(window->handle(), *world);
                 interface.gui->setDpi(size.dpi);
                 for (WindowLayer* layer : interface.list()) app.addLayer(*layer);
+                // The first-run hints only where they are the subject.
+                if (std::string(shot.name) != "hint") world->prefs().setInt("Dicas.Vistas", 31);
                 ASSERT_FALSE(world->loadSceneNow(shot.scene));
                 for (int i = 0; i < 3; ++i) app.frame(1.0f / 60);
                 for (const auto& step : shot.steps) {

@@ -70,6 +70,49 @@ void WidgetPainter::icon(const std::string& name, const GuiRect& r, unsigned col
         list_.AddCircleFilled(ImVec2(c.x, c.y + h * 0.35f), h * 0.14f, hole);
         list_.AddRectFilled(ImVec2(c.x - h * 0.06f, c.y + h * 0.35f),
                             ImVec2(c.x + h * 0.06f, c.y + h * 0.75f), hole);
+    } else if (name == "camera") {
+        // A camera body with its lens and viewfinder.
+        list_.AddRectFilled(ImVec2(c.x - h, c.y - h * 0.55f), ImVec2(c.x + h, c.y + h * 0.75f),
+                            color, h * 0.15f);
+        list_.AddRectFilled(ImVec2(c.x - h * 0.35f, c.y - h * 0.85f),
+                            ImVec2(c.x + h * 0.35f, c.y - h * 0.5f), color);
+        list_.AddCircleFilled(ImVec2(c.x, c.y + h * 0.1f), h * 0.42f, IM_COL32(20, 24, 30, 255));
+        list_.AddCircle(ImVec2(c.x, c.y + h * 0.1f), h * 0.25f, color, 0, thick * 0.4f);
+    } else if (name == "horn" || name == "hornOff") {
+        // A trumpet's bell and its sound waves (struck through when it stops).
+        list_.AddTriangleFilled(ImVec2(c.x - h * 0.9f, c.y), ImVec2(c.x + h * 0.1f, c.y - h * 0.7f),
+                                ImVec2(c.x + h * 0.1f, c.y + h * 0.7f), color);
+        list_.AddRectFilled(ImVec2(c.x - h, c.y - h * 0.2f), ImVec2(c.x - h * 0.6f, c.y + h * 0.2f),
+                            color);
+        for (const float k : {0.45f, 0.8f}) {
+            list_.PathArcTo(ImVec2(c.x + h * 0.1f, c.y), h * k, -0.8f, 0.8f, 10);
+            list_.PathStroke(color, 0, thick * 0.5f);
+        }
+        if (name == "hornOff")
+            list_.AddLine(ImVec2(c.x - h, c.y + h), ImVec2(c.x + h, c.y - h),
+                          IM_COL32(230, 60, 50, 255), thick * 0.8f);
+    } else if (name == "door" || name == "trunk") {
+        // A door with its handle; the trunk a lid raised over the box.
+        if (name == "door") {
+            list_.AddRect(ImVec2(c.x - h * 0.6f, c.y - h), ImVec2(c.x + h * 0.6f, c.y + h), color,
+                          h * 0.1f, 0, thick * 0.6f);
+            list_.AddRectFilled(ImVec2(c.x - h * 0.6f, c.y - h),
+                                ImVec2(c.x + h * 0.6f, c.y - h * 0.2f), color, h * 0.1f);
+            list_.AddLine(ImVec2(c.x + h * 0.15f, c.y + h * 0.2f),
+                          ImVec2(c.x + h * 0.4f, c.y + h * 0.2f), color, thick * 0.6f);
+        } else {
+            list_.AddRectFilled(ImVec2(c.x - h, c.y - h * 0.1f), ImVec2(c.x + h, c.y + h * 0.8f),
+                                color, h * 0.1f);
+            list_.AddLine(ImVec2(c.x - h, c.y - h * 0.3f), ImVec2(c.x + h * 0.6f, c.y - h * 0.95f),
+                          color, thick * 0.8f);
+        }
+    } else if (name == "muffler") {
+        // An exhaust pipe and its puffs.
+        list_.AddRectFilled(ImVec2(c.x - h, c.y + h * 0.2f), ImVec2(c.x + h * 0.1f, c.y + h * 0.6f),
+                            color, h * 0.1f);
+        list_.AddCircleFilled(ImVec2(c.x + h * 0.45f, c.y + h * 0.1f), h * 0.25f, color);
+        list_.AddCircleFilled(ImVec2(c.x + h * 0.75f, c.y - h * 0.4f), h * 0.2f, color);
+        list_.AddCircleFilled(ImVec2(c.x + h * 0.5f, c.y - h * 0.8f), h * 0.15f, color);
     } else {
         list_.AddCircle(c, h * 0.85f, color, 0, thick / 2);
     }

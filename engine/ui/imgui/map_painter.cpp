@@ -72,10 +72,14 @@ void WidgetPainter::map(const WidgetView& v) {
 
     const float roadWidth = std::max(2.0f, 2.5f * scale_);
     const ImU32 road = colour(m.road);
+    // Hundreds of short lines: drawn without their smoothed edges, a third of the vertices.
+    const ImDrawListFlags flags = list_.Flags;
+    list_.Flags &= ~ImDrawListFlags_AntiAliasedLines;
     for (size_t i = 0; i + 1 < m.roads.size(); i += 2) {
         if (!p.touches(m.roads[i], m.roads[i + 1])) continue;
         list_.AddLine(p.at(m.roads[i]), p.at(m.roads[i + 1]), road, roadWidth);
     }
+    list_.Flags = flags;
     if (m.route.size() >= 2) {
         // Through the draw list's own path: no buffer of our own each frame.
         for (const Vector3& q : m.route) list_.PathLineTo(p.at(q));

@@ -12,6 +12,7 @@
 #include "engine/physics/trailer.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_label.h"
 #include "engine/vehicle/vehicle_table.h"
 #include "game/cameras/CamConfig.h"
 #include "game/navigation/GPS.h"
@@ -206,9 +207,9 @@ TEST(MapJobs, ACargoGoesToAnotherDepotTheGpsRoutesThereAndOnlyThereItIsDelivered
         EXPECT_FALSE(s.active(id)) << id;
 }
 
-// Every cargo on offer names, in the player's words, the depot it goes to (the one taking it
-// routes to), the way's length in kilometres and its pay in the player's currency.
-TEST(MapJobs, EachCargoNamesItsDestinationDistanceAndPayInThePlayersWords) {
+// Every cargo on offer names, in the player's words, the town whose depot it goes to (the one
+// taking it routes to) and its pay in the player's currency.
+TEST(MapJobs, EachCargoNamesItsDestinationAndPayInThePlayersWords) {
     GameSession s("world", ":memory:", "pt_BR");
     s.play({frames(2)});
     const auto& jobs = *s.object("jobs").getComponent<Trabalho>();
@@ -223,17 +224,13 @@ TEST(MapJobs, EachCargoNamesItsDestinationDistanceAndPayInThePlayersWords) {
             ASSERT_GE(to, 0);
             EXPECT_NE(to, depot - 1) << "never the depot it is taken at";
             const std::string caption = button.shownCaption();
-            EXPECT_NE(caption.find(fmt::format("Cidade {}", to + 1)), std::string::npos) << caption;
+            EXPECT_NE(caption.find(fmt::format("» {}:", to + 1)), std::string::npos) << caption;
             const std::string pay = s.world->culture().currency(jobs.ValorCargas[cargo - 1]);
             EXPECT_NE(caption.find(pay), std::string::npos) << caption << " / " << pay;
-            // "1,9 km": a decimal comma, a town or two away.
-            const size_t km = caption.find(" km");
-            ASSERT_NE(km, std::string::npos) << caption;
-            const size_t at = caption.rfind(' ', km - 1);
-            const std::string number = caption.substr(at + 1, km - at - 1);
-            ASSERT_EQ(number.find(','), number.size() - 2) << number;
-            const float metres = std::stof(number.substr(0, number.size() - 2)) * 1000 +
-                                 std::stof(number.substr(number.size() - 1)) * 100;
+            // The way there along the roads, a town or two away, comes with it.
+            const std::string km = button.captionArgs[2];
+            ASSERT_EQ(km.rfind("tenths:", 0), 0u) << km;
+            const float metres = std::stof(km.substr(7)) * 1000;
             EXPECT_GT(metres, 500);
             EXPECT_LT(metres, 6000);
         }
