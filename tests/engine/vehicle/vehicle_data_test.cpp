@@ -267,7 +267,9 @@ TEST(VehicleData, EveryTruckIsBuiltFromItsModelsData) {
 // The fitted parts of every model sit on it: the spoiler and the Px fairing on its roof, the
 // skirts between its wheels, the tailgate at the tail of its load with the speaker box inside.
 TEST(VehicleData, EveryPartFitsEachTrucksOwnShape) {
-    for (const auto& [name, spec] : table().all()) {
+    for (const auto& entry : table().all()) {
+        const std::string& name = entry.first;
+        const VehicleSpec& spec = entry.second;
         if (!name.starts_with("truck")) continue;  // the road's traffic wears no parts
         SCOPED_TRACE(name);
         const float roof = spec.cab.center.y + spec.cab.size.y / 2;
