@@ -26,4 +26,12 @@ test_jobs=$jobs
 if [ "${CI:-}" = "true" ]; then test_jobs=$((jobs * 2)); fi
 timeout=300
 if [ "$preset" = asan ]; then timeout=600; fi
-ctest --preset "$preset" -j "$test_jobs" --timeout "$timeout"
+if ctest --preset "$preset" -j "$test_jobs" --timeout "$timeout"; then exit 0; fi
+[ "$preset" = asan ] || exit 1
+# A test whose only fault is LeakSanitizer's tracer crashing after it passed runs once more;
+# any other failure stands.
+mapfile -t crashed < <(python3 scripts/sanitizer_crashes.py build/asan/Testing/Temporary/LastTest.log)
+mapfile -t failed < <(cut -d: -f2- build/asan/Testing/Temporary/LastTestsFailed.log)
+if [ ${#crashed[@]} -eq 0 ] || [ ${#crashed[@]} -ne ${#failed[@]} ]; then exit 1; fi
+echo "test.sh: LeakSanitizer's tracer crashed after these passed; running them once more: ${crashed[*]}"
+ctest --preset "$preset" --timeout "$timeout" -R "^($(IFS='|'; echo "${crashed[*]}"))\$"

@@ -118,7 +118,9 @@ TEST_F(WindowedAppTest, ClosingWhileTheSaveIsLockedShowsSavingAndSaysWhyItGaveUp
     ASSERT_EQ(world->loadSceneNow("garage"), std::nullopt);
     app->frame(1.0f / 60);
     world->prefs().setFloat("Dinheiro", 777);
-    world->setSaveRetrySeconds(0.3);
+    // Long enough that a loaded machine's first failed try still leaves time for a retry, and
+    // with it the "saving…" picture.
+    world->setSaveRetrySeconds(1.5);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The CI scripts' own decisions: the soak's verdict on a memory series, and which files the
-lint checks after a change."""
+"""The CI scripts' own decisions: the soak's verdict on a memory series, which files the lint
+checks after a change, and which failed tests ran into a sanitizer's own crash."""
 import os
 import pathlib
 import subprocess
@@ -11,6 +11,7 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts"))
 import lint  # noqa: E402
+import sanitizer_crashes  # noqa: E402
 
 
 def soak_log(journeys, minutes=()):
@@ -48,6 +49,24 @@ class SoakVerdict(unittest.TestCase):
                 code, out = self.verdict(soak_log(journeys, minutes))
                 self.assertEqual(code == 0, passes, out)
                 self.assertIn(words, out)
+
+
+class SanitizerCrashes(unittest.TestCase):
+    def test_only_a_tracer_crash_after_passing_is_picked(self):
+        def block(n, name, body, passed):
+            return (f"{n}/9 Testing: {name}\n{body}\n<end of output>\n"
+                    f"Test {'Passed' if passed else 'Failed'}.\n" + "-" * 58 + "\n")
+        crash = "LeakSanitizer has encountered a fatal error."
+        log = "".join([
+            block(1, "A.TracerCrashAfterPassing", f"[  PASSED  ] 1 test.\n{crash}", False),
+            block(2, "B.RealFailure", "[  FAILED  ] B.RealFailure\n[  PASSED  ] 0 tests.", False),
+            block(3, "C.LeakReported", "[  PASSED  ] 1 test.\nERROR: LeakSanitizer: detected "
+                  "memory leaks", False),
+            block(4, "D.FailedThenTracerCrash", f"[  PASSED  ] 0 tests.\n[  FAILED  ] 1 test"
+                  f"\n{crash}", False),
+            block(5, "E.Passed", "[  PASSED  ] 1 test.", True),
+        ])
+        self.assertEqual(sanitizer_crashes.tracer_crashes(log), ["A.TracerCrashAfterPassing"])
 
 
 class LintSelection(unittest.TestCase):
