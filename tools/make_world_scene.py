@@ -1206,8 +1206,12 @@ def driving_ui():
         captioned(button("recoverButton", "Recuperar", "drivingUI",
                          [call("recover", "Recuperar", "RecuperarCaminhao")], (200, 240, 0)),
                   "Recuperar caminhão"),
-        label("recoverFade", "TelaRecuperar", "drivingUI", (0, 80, 0),
-              "Recuperando o caminhão...", active=False, size=32),
+        # The recover's fade: a modal screen whose backdrop Recuperar darkens and clears.
+        {"id": "recoverScreen", "name": "TelaRecuperar", "parent": "drivingUI", "active": False,
+         "components": [{"type": "Stack", "anchor": "MiddleCenter", "vertical": True,
+                         "modal": True, "backdrop": [0, 0, 0, 0]}]},
+        label("recoverFade", "TextoRecuperar", "recoverScreen", (0, 80, 0),
+              "Recuperando o caminhão...", size=32),
     ]
     for i, (oid, _) in enumerate(DESTINATIONS):
         objs.append(button(f"dest{i}", f"Destino {DESTINATION_NAMES[i]}", "destinationsPanel",
@@ -1576,7 +1580,7 @@ def run_objects():
             "type": "Abastecer", "enabled": False, "Script": "fuel", "Abastecendo": False,
             "ValorCombustivel": "fuelPrice", "TotalCombustivel": "fuelTotal"}]},
         {"id": "recover", "name": "Recuperar", "parent": "drivable", "components": [{
-            "type": "Recuperar", "Veiculo": "truck", "gps": "gps", "Tela": "recoverFade"}]},
+            "type": "Recuperar", "Veiculo": "truck", "gps": "gps", "Tela": "recoverScreen"}]},
         # An empty tank cuts the engine; the pump holds the truck while it fills, in a time lapse.
         {"id": "tank", "name": "Tanque", "parent": "drivable", "components": [{
             "type": "Tanque", "Combustivel": "fuel", "Posto": "station", "Veiculo": "truck",

@@ -428,7 +428,7 @@ void Journey::play() {
     // The recover button once: after its fade the truck stands on the nearest lane point.
     click("recoverButton");
     frames(40);
-    if (comp<Recuperar>("recover").recovering() || shown("recoverFade"))
+    if (comp<Recuperar>("recover").recovering() || shown("recoverScreen"))
         throw Failure("the recover button did not put the truck back on the lane");
     event("recovered: upright on the nearest lane, facing along it");
     frames(30);

@@ -1,5 +1,6 @@
 #include "game/world/Recuperar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,18 +10,30 @@
 #include "engine/input/input.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/widget_stack.h"
 
 namespace rodovia {
 
 void Recuperar::onTick() {
-    if (!Tecla.empty() && input().keyDown(Tecla) && !recovering()) pendente_ = 0;
+    if (!Tecla.empty() && input().keyDown(Tecla) && !recovering()) RecuperarCaminhao();
     if (!recovering()) return;
     if (SceneObject* fade = Tela.get()) fade->setActive(true);
     pendente_ += time().deltaTime;
-    if (pendente_ < Espera) return;
-    placeOnLane();
+    const float t = Espera > 0 ? std::min(pendente_ / Espera, 1.0f) : 1.0f;
+    if (!placed_ && t >= 0.5f) {
+        placeOnLane();
+        placed_ = true;
+    }
+    shade(1 - std::abs(2 * t - 1));
+    if (t < 1) return;
     pendente_ = -1;
     if (SceneObject* fade = Tela.get()) fade->setActive(false);
+}
+
+void Recuperar::shade(float darkness) {
+    SceneObject* fade = Tela.get();
+    auto* screen = fade ? fade->getComponent<WidgetStack>() : nullptr;
+    if (screen) screen->backdrop.a = darkness;
 }
 
 void Recuperar::placeOnLane() {

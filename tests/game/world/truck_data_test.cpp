@@ -13,6 +13,7 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/widget_stack.h"
 #include "engine/vehicle/vehicle_table.h"
 #include "game/cameras/CamConfig.h"
 #include "game/navigation/GPS.h"
@@ -117,10 +118,19 @@ TEST(MapTrucks, RecoverPutsAFlippedTruckUprightOnTheNearestLaneFacingAlongIt) {
     body.setRotation(Quaternion::euler(0, 70, 180));  // on its roof, askew, off the lane
     s.play({frames(60)});
     ASSERT_LT(s.object("truck").transform.up().y, 0) << "it lies on its roof";
-    s.play({{{"click", "recoverButton"}}, frames(5)});
-    EXPECT_TRUE(s.active("recoverFade")) << "the fade shows first";
+    // The screen darkens, the truck moves in the dark, and the screen clears.
+    const auto darkness = [&] {
+        return s.object("recoverScreen").getComponent<WidgetStack>()->backdrop.a;
+    };
+    s.play({{{"click", "recoverButton"}}, frames(9)});
+    EXPECT_TRUE(s.active("recoverScreen")) << "the fade shows first";
+    EXPECT_GT(darkness(), 0.3f);
+    EXPECT_LT(s.object("truck").transform.up().y, 0) << "still where it lay, as it darkens";
+    s.play({frames(9)});
+    EXPECT_GT(darkness(), 0.9f);
+    EXPECT_GT(s.object("truck").transform.up().y, 0.99f) << "moved in the dark";
     s.play({frames(60)});
-    EXPECT_FALSE(s.active("recoverFade"));
+    EXPECT_FALSE(s.active("recoverScreen"));
     const Transform& truck = s.object("truck").transform;
     EXPECT_GT(truck.up().y, 0.99f);
     EXPECT_LT(body.velocity().magnitude(), 0.5f);
