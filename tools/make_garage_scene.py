@@ -21,9 +21,9 @@ MODELS = _models()
 
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
-NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider", "Frigorífico",
-         "Prancha", "Canavieiro", "Florestal", "Porta-contêiner", "Bitrem", "Rodotrem", "Toco",
-         "Truck", "Cavalo 4x2", "Cavalo 6x2", "Cavalo 6x4", "Cavalo 8x4"]
+NAMES = ["Leve", "Carroceria", "Baú", "Cavalo 4x2", "Prancha", "Cavalo 6x2", "Frigorífico",
+         "Tanque", "Sider", "Canavieiro", "Porta-contêiner", "Leiteiro", "Bitrem", "Florestal",
+         "Rodotrem", "Combustível", "Graneleiro", "Químico", "Baú 6x4", "Baú 8x4"]
 
 # The trucks' wheelbases, as tools/make_models.py builds them (front axle to rear axle).
 WHEELBASES = [3.6, 3.6, 3.8, 3.8, 4.0, 4.0, 4.0, 4.2, 4.2, 4.2, 4.4, 4.4, 4.4, 4.6, 4.6, 4.6,

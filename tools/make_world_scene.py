@@ -71,9 +71,10 @@ CARGO_NAMES = ["Soja", "Milho", "Café", "Madeira", "Combustível", "Contêiner"
 CARGO_KEYS = ["soja", "milho", "cafe", "madeira", "combustivel", "conteiner", "carros"]
 PRICES = [0, 15000, 30000, 45000, 60000, 80000, 100000, 120000, 140000, 160000,
           185000, 210000, 235000, 260000, 290000, 320000, 350000, 385000, 420000, 460000]
-TRUCK_NAMES = ["Leve", "Baú", "Graneleiro", "Tanque", "Cegonha", "Basculante", "Sider",
-               "Frigorífico", "Prancha", "Canavieiro", "Florestal", "Porta-contêiner", "Bitrem",
-               "Rodotrem", "Toco", "Truck", "Cavalo 4x2", "Cavalo 6x2", "Cavalo 6x4", "Cavalo 8x4"]
+TRUCK_NAMES = ["Leve", "Carroceria", "Baú", "Cavalo 4x2", "Prancha", "Cavalo 6x2", "Frigorífico",
+               "Tanque", "Sider", "Canavieiro", "Porta-contêiner", "Leiteiro", "Bitrem",
+               "Florestal", "Rodotrem", "Combustível", "Graneleiro", "Químico", "Baú 6x4",
+               "Baú 8x4"]
 CAB_COLOURS = [[0.8, 0.1, 0.1, 1], [0.1, 0.3, 0.8, 1], [0.9, 0.9, 0.9, 1], [0.1, 0.6, 0.2, 1],
                [0.95, 0.7, 0.1, 1]]
 WHEEL_SETS = 15

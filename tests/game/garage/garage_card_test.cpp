@@ -22,8 +22,8 @@ TEST(GarageCard, NamesTheSelectedTruckItsClassAndFiguresInThePlayersLanguage) {
         bool owned;
     } cases[] = {
         {"pt_BR", 0, "Leve", "Caminhão leve", "170 cv  ·  110 km/h  ·  6,5 t", true},
-        {"en_US", 7, "Reefer", "Heavy truck", "408 hp  ·  98 km/h  ·  32.7 t", false},
-        {"es_ES", 19, "Tractora 8x4", "Camión pesado", "476 CV  ·  96 km/h  ·  37,2 t", false},
+        {"en_US", 7, "Tanker", "Heavy truck", "408 hp  ·  98 km/h  ·  32.7 t", false},
+        {"es_ES", 19, "Furgón 8x4", "Camión pesado", "476 CV  ·  96 km/h  ·  37,2 t", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
