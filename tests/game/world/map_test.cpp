@@ -200,13 +200,8 @@ TEST(Map, TrafficDrivesTheRoadsAndFollowsItsSetting) {
     EXPECT_EQ(s.dump()["errors"], json::array());
 }
 
-// Traffic kept within 450 m of the player: on a highway there are cars ahead and behind, of
-// several kinds and colours; new ones appear out of sight; one that tips over is put back
-// upright.
-TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
-    GameSession s("world");
-    s.object("traffic").getComponent<GeradorTrafego>()->RaioMaximo = 450;
-    s.play({frames(2), start(), frames(2)});
+// The truck on the right lane of H2, facing along it, for `frameCount` frames of 0.04 s.
+void parkOnHighway(GameSession& s, int frameCount) {
     SceneObject& stretch = s.object("H2_60");
     const Vector3 at = stretch.transform.position() +
                        Vector3{0, stretch.transform.lossyScale().y / 2 + 1.3f, 0} +
@@ -215,7 +210,17 @@ TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
     s.play({{{"move", "truck"},
              {"position", {at.x, at.y, at.z}},
              {"rotation", {0, std::atan2(f.x, f.z) * 57.29578f, 0}}},
-            {{"frames", 250}, {"dt", 0.04}}});
+            {{"frames", frameCount}, {"dt", 0.04}}});
+}
+
+// Traffic kept within 450 m of the player: on a highway there are cars ahead and behind, of
+// several kinds and colours; new ones appear out of sight; one that tips over is put back
+// upright.
+TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
+    GameSession s("world");
+    s.object("traffic").getComponent<GeradorTrafego>()->RaioMaximo = 450;
+    s.play({frames(2), start(), frames(2)});
+    parkOnHighway(s, 250);
     const Vector3 player = s.object("truck").transform.position();
     int near = 0;
     std::set<std::string> kinds, colours;
@@ -253,15 +258,7 @@ TEST(Map, TrafficCrowdsRoundThePlayerInKindsAndColoursAndNeverStaysTipped) {
 TEST(Map, AHighwayShowsSeveralCarsAheadMostOfTheTime) {
     GameSession s("world");
     s.play({frames(2), start(), frames(2)});
-    SceneObject& stretch = s.object("H2_60");
-    const Vector3 at = stretch.transform.position() +
-                       Vector3{0, stretch.transform.lossyScale().y / 2 + 1.3f, 0} +
-                       stretch.transform.right() * 3.5f;
-    const Vector3 f = stretch.transform.forward();
-    s.play({{{"move", "truck"},
-             {"position", {at.x, at.y, at.z}},
-             {"rotation", {0, std::atan2(f.x, f.z) * 57.29578f, 0}}},
-            {{"frames", 100}, {"dt", 0.04}}});
+    parkOnHighway(s, 100);
     int busy = 0, samples = 0, sameWayAhead = 0;
     for (int k = 0; k < 10; ++k, ++samples) {
         s.play({{{"frames", 50}, {"dt", 0.04}}});
