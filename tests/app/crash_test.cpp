@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
@@ -53,17 +54,25 @@ TEST(CrashSafety, KilledWhilePlayingTheSaveAlwaysReopensWhole) {
     std::ofstream(dir / "play.json") << script.dump();
 
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> waitMs(0, 400);
+    // The first save comes 60 frames into play (a second of the game clock): most kills land
+    // after one.
+    std::uniform_int_distribution<int> waitMs(0, 800);
     std::string childLog = (dir / "child.log").string();
     double lastEarned = 0;
     for (int kill = 0; kill < 20; ++kill) {
+        // The child makes its log afresh: a log left by the one before must not pass for it.
+        std::filesystem::remove(childLog);
         pid_t pid = testing::spawnGame({"--headless", "--scene", "garage", "--script",
                                         (dir / "play.json").string(), "--prefs", prefs},
                                        childLog);
         ASSERT_GT(pid, 0);
         // The kill lands at a random moment of play, however long a loaded machine takes to
         // read the script: the child reports its steps as it plays them.
-        for (int i = 0; i < 1000 && std::filesystem::file_size(childLog) == 0; ++i) {
+        auto started = [&] {
+            std::error_code none;
+            return std::filesystem::file_size(childLog, none) > 0 && !none;
+        };
+        for (int i = 0; i < 1000 && !started(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
