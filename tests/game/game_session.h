@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/game_setup.h"
 #include "engine/core/world.h"
@@ -53,5 +54,9 @@ class GameSession {
 };
 
 inline json frames(int n) { return {{"frames", n}}; }
+// A step that sets a field of the game's state (DataGame's class-wide fields).
+inline json setGameState(const char* field, json value) {
+    return {{"setStatic", "DataGame"}, {"field", field}, {"value", std::move(value)}};
+}
 
 }  // namespace rodovia::testing

@@ -8,10 +8,8 @@ namespace {
 using testing::frames;
 using testing::GameSession;
 using testing::json;
+using testing::setGameState;
 
-json setStatic(const char* field, json value) {
-    return {{"setStatic", "DataGame"}, {"field", field}, {"value", value}};
-}
 json setPrice(int truck, float price) {
     std::vector<float> prices(20, 50000.0f);
     prices[truck] = price;
@@ -26,7 +24,8 @@ json call(const char* op) {
 
 TEST(BarBloqueio, BuyingWithExactlyThePriceOwnsTheTruckNextFrame) {
     GameSession s("garage");
-    s.play({setPrice(3, 1000), setStatic("TruckIndex", 3), setStatic("Dinheiro", 1000), frames(1)});
+    s.play({setPrice(3, 1000), setGameState("TruckIndex", 3), setGameState("Dinheiro", 1000),
+            frames(1)});
     EXPECT_TRUE(s.active("lock"));
     EXPECT_TRUE(s.active("buy3"));
     s.play({call("Comprar03")});
@@ -52,8 +51,8 @@ TEST(BarBloqueio, RefusesWhatItCannotSell) {
                  {"not the selected truck", 7, "Comprar08", 1e6f}};
     for (const auto& c : cases) {
         GameSession s("garage");
-        s.play({setPrice(3, 1000), setStatic("TruckIndex", c.selected),
-                setStatic("Dinheiro", c.money), frames(1), call(c.op), frames(1)});
+        s.play({setPrice(3, 1000), setGameState("TruckIndex", c.selected),
+                setGameState("Dinheiro", c.money), frames(1), call(c.op), frames(1)});
         EXPECT_EQ(DataGame::Dinheiro, c.money) << c.name;
         for (int i = 0; i < 20; ++i) EXPECT_EQ(DataGame::TrucksFloat[i], 0.0f) << c.name;
         EXPECT_TRUE(s.active("lock")) << c.name;
@@ -65,7 +64,7 @@ TEST(BarBloqueio, ATruckOwnedOnAnEarlierRunOffersItsStartAtOnce) {
     GameSession s("");
     s.world->prefs().setFloat("Truck12", 1.0f);
     ASSERT_FALSE(s.world->loadSceneNow("garage"));
-    s.play({setStatic("TruckIndex", 12), frames(1)});
+    s.play({setGameState("TruckIndex", 12), frames(1)});
     EXPECT_TRUE(s.active("start12"));
     EXPECT_FALSE(s.active("buy12"));
     EXPECT_FALSE(s.active("lock"));
@@ -82,10 +81,10 @@ TEST(BarBloqueio, APresetLatchOffersStartWithoutOwning) {
 TEST(BarBloqueio, AnIndexOutsideTheTrucksOnlySavesAndMirrors) {
     for (int t : {-1, 20}) {
         GameSession s("garage");
-        s.play({setPrice(4, 1234), setStatic("TruckIndex", 4), frames(1)});
+        s.play({setPrice(4, 1234), setGameState("TruckIndex", 4), frames(1)});
         EXPECT_EQ(s.object("price").getComponent<TextLabel>()->text, "$1,234");
         DataGame::TrucksFloat[5] = 1.0f;
-        json d = s.play({setStatic("TruckIndex", t), frames(1)});
+        json d = s.play({setGameState("TruckIndex", t), frames(1)});
         EXPECT_EQ(d["prefs"]["Truck5"], 1.0) << t;
         EXPECT_TRUE(DataGame::TrucksBool[5]) << t;
         EXPECT_EQ(s.object("price").getComponent<TextLabel>()->text, "$1,234") << t;
@@ -101,7 +100,7 @@ TEST(BarBloqueio, PriceFollowsTheCulture) {
     } cases[] = {{"en_US", "$460,000"}, {"pt_BR", "R$\u00a0460.000"}, {"de_DE", "460.000\u00a0€"}};
     for (const auto& c : cases) {
         GameSession s("garage", ":memory:", c.locale);
-        s.play({setStatic("TruckIndex", 19), frames(1)});
+        s.play({setGameState("TruckIndex", 19), frames(1)});
         EXPECT_EQ(s.object("price").getComponent<TextLabel>()->text, c.text) << c.locale;
     }
 }

@@ -9,8 +9,7 @@ namespace {
 using testing::frames;
 using testing::GameSession;
 using testing::json;
-
-json setIndex(int t) { return {{"setStatic", "DataGame"}, {"field", "TruckIndex"}, {"value", t}}; }
+using testing::setGameState;
 
 // The card of the selected truck, in the player's language and number format, from the
 // truck's own vehicle data; an owned truck says so where a locked one shows its price.
@@ -28,7 +27,7 @@ TEST(GarageCard, NamesTheSelectedTruckItsClassAndFiguresInThePlayersLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         GameSession s("world", ":memory:", c.locale);
-        s.play({frames(1), setIndex(c.index), frames(2)});
+        s.play({frames(1), setGameState("TruckIndex", c.index), frames(2)});
         auto text = [&](const char* id) { return s.object(id).getComponent<TextLabel>()->text; };
         EXPECT_EQ(text("truckName"), c.name);
         EXPECT_EQ(text("truckClass"), c.truckClass);
@@ -41,7 +40,7 @@ TEST(GarageCard, NamesTheSelectedTruckItsClassAndFiguresInThePlayersLanguage) {
 
 TEST(GarageCard, ABoughtTruckSaysOwnedInsteadOfItsPrice) {
     GameSession s("world");
-    s.play({frames(1), setIndex(3), frames(1)});
+    s.play({frames(1), setGameState("TruckIndex", 3), frames(1)});
     ASSERT_TRUE(s.active("price"));
     DataGame::Dinheiro = 1e6f;
     s.play({{{"click", "buy3"}}, frames(2)});

@@ -10,8 +10,7 @@ namespace {
 using testing::frames;
 using testing::GameSession;
 using testing::json;
-
-json setIndex(int t) { return {{"setStatic", "DataGame"}, {"field", "TruckIndex"}, {"value", t}}; }
+using testing::setGameState;
 
 // Which entries of a numbered family are active.
 std::vector<int> activeOf(GameSession& s, const std::string& prefix) {
@@ -29,7 +28,7 @@ TEST(SelectionCar, ShowsOnlyTheSelectedTruckAndHidesBrowseButtonsAtTheEnds) {
     } cases[] = {{0, false, true}, {6, true, true}, {19, true, false}};
     for (const auto& c : cases) {
         GameSession s("garage");
-        s.play({setIndex(c.index), frames(1)});
+        s.play({setGameState("TruckIndex", c.index), frames(1)});
         EXPECT_EQ(s.active("previous"), c.previous) << c.index;
         EXPECT_EQ(s.active("next"), c.next) << c.index;
         EXPECT_EQ(activeOf(s, "model"), std::vector<int>{c.index});
@@ -39,7 +38,7 @@ TEST(SelectionCar, ShowsOnlyTheSelectedTruckAndHidesBrowseButtonsAtTheEnds) {
 
 TEST(SelectionCar, NextAndPreviousStepTheIndex) {
     GameSession s("garage");
-    s.play({setIndex(5), frames(1), {{"click", "next"}}, frames(1)});
+    s.play({setGameState("TruckIndex", 5), frames(1), {{"click", "next"}}, frames(1)});
     EXPECT_EQ(DataGame::TruckIndex, 6);
     EXPECT_EQ(activeOf(s, "model"), std::vector<int>{6});
     s.play({{{"click", "previous"}}, {{"click", "previous"}}, frames(1)});
@@ -54,7 +53,7 @@ TEST(SelectionCar, AStepPastTheEndOfIntWrapsAround) {
         return json{{"call", "selector"}, {"component", "SelectionCar"}, {"operation", op}};
     };
     GameSession s("garage");
-    s.play({setIndex(kMax), call("Proximo")});
+    s.play({setGameState("TruckIndex", kMax), call("Proximo")});
     EXPECT_EQ(DataGame::TruckIndex, kMin);
     s.play({call("Anterior")});
     EXPECT_EQ(DataGame::TruckIndex, kMax);
@@ -66,14 +65,14 @@ TEST(SelectionCar, AFractionalLastIndexNeverHidesNext) {
              {"component", "SelectionCar"},
              {"field", "QuantidadeVeiculos"},
              {"value", 19.5}},
-            setIndex(19),
+            setGameState("TruckIndex", 19),
             frames(1)});
     EXPECT_TRUE(s.active("next"));
 }
 
 TEST(SelectionCar, AnyStartButtonBringsTheSelectedTruckToLife) {
     GameSession s("garage");
-    s.play({setIndex(3), frames(1)});
+    s.play({setGameState("TruckIndex", 3), frames(1)});
     ASSERT_FALSE(s.active("drivable"));
     s.play({{{"call", "selector"}, {"component", "SelectionCar"}, {"operation", "Começar17"}},
             frames(1)});
@@ -88,7 +87,7 @@ TEST(SelectionCar, AnIndexPastTheArraysIsLoggedAndTheFrameGoesOn) {
                       {"component", "SelectionCar"},
                       {"field", "QuantidadeVeiculos"},
                       {"value", 25}},
-                     setIndex(20),
+                     setGameState("TruckIndex", 20),
                      frames(1)});
     ASSERT_FALSE(d["errors"].empty());
     std::string e = d["errors"][0];
@@ -111,7 +110,7 @@ TEST(SelectionCar, EmptyArraysStillDriveTheButtons) {
              {"component", "SelectionCar"},
              {"field", "VeiculosProgramados"},
              {"value", empty}},
-            setIndex(19),
+            setGameState("TruckIndex", 19),
             frames(1)});
     EXPECT_FALSE(s.active("next"));
     EXPECT_TRUE(s.active("previous"));
