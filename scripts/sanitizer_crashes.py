@@ -9,7 +9,9 @@ import sys
 
 def tracer_crashes(log_text):
     out = []
-    for block in re.split(r"^-{20,}$", log_text, flags=re.M):
+    # A test's block runs from its "N/M Testing:" line to the next one; it has rules of dashes
+    # of its own, round its output.
+    for block in re.split(r"^(?=\d+/\d+ Testing: )", log_text, flags=re.M):
         name = re.search(r"^\d+/\d+ Testing: (\S+)$", block, flags=re.M)
         if not name or "Test Failed." not in block:
             continue

@@ -28,10 +28,13 @@ timeout=300
 if [ "$preset" = asan ]; then timeout=600; fi
 if ctest --preset "$preset" -j "$test_jobs" --timeout "$timeout"; then exit 0; fi
 [ "$preset" = asan ] || exit 1
-# A test whose only fault is LeakSanitizer's tracer crashing after it passed runs once more;
-# any other failure stands.
+# A test whose only fault is LeakSanitizer's tracer crashing after it passed (its leak check
+# could not run at all) runs once more with the other sanitizers but without the leak check, and
+# the log names it; any other failure stands.
 mapfile -t crashed < <(python3 scripts/sanitizer_crashes.py build/asan/Testing/Temporary/LastTest.log)
 mapfile -t failed < <(cut -d: -f2- build/asan/Testing/Temporary/LastTestsFailed.log)
 if [ ${#crashed[@]} -eq 0 ] || [ ${#crashed[@]} -ne ${#failed[@]} ]; then exit 1; fi
-echo "test.sh: LeakSanitizer's tracer crashed after these passed; running them once more: ${crashed[*]}"
-ctest --preset "$preset" --timeout "$timeout" -R "^($(IFS='|'; echo "${crashed[*]}"))\$"
+echo "test.sh: LeakSanitizer's tracer crashed after these passed, so their leaks went unchecked;" \
+  "running them once more without the leak check: ${crashed[*]}"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan \
+  --output-on-failure --timeout "$timeout" -R "^($(IFS='|'; echo "${crashed[*]}"))\$"

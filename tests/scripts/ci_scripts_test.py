@@ -53,9 +53,11 @@ class SoakVerdict(unittest.TestCase):
 
 class SanitizerCrashes(unittest.TestCase):
     def test_only_a_tracer_crash_after_passing_is_picked(self):
-        def block(n, name, body, passed):
-            return (f"{n}/9 Testing: {name}\n{body}\n<end of output>\n"
-                    f"Test {'Passed' if passed else 'Failed'}.\n" + "-" * 58 + "\n")
+        def block(n, name, body, passed):  # as ctest writes LastTest.log
+            rule = "-" * 58 + "\n"
+            return (f"{n}/9 Testing: {name}\n{n}/9 Test: {name}\nOutput:\n{rule}{body}\n"
+                    f"<end of output>\nTest time =   1.28 sec\n{rule}"
+                    f"Test {'Passed' if passed else 'Failed'}.\n{rule}\n")
         crash = "LeakSanitizer has encountered a fatal error."
         log = "".join([
             block(1, "A.TracerCrashAfterPassing", f"[  PASSED  ] 1 test.\n{crash}", False),
